@@ -1,0 +1,142 @@
+// Opening a D88 file, indexing its disk images and selecting one of them.
+#include "d88/D88File.h"
+
+#include <cstring>
+
+#include "d88/D88Stream.h"
+
+D88File::D88File()
+    : m_file(nullptr),
+      m_curDisk(-1),
+      m_diskCount(0),
+      m_firstSector(1),
+      m_lastSector(16),
+      m_diskOffset(),
+      m_diskSize(0),
+      m_curOffset(0),
+      m_trackOffset(),
+      m_mediaType(-1),
+      m_diskName()
+{
+}
+
+D88File::~D88File()
+{
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+void D88File::ResetToNew()
+{
+    if (m_file != nullptr) {
+        std::fclose(m_file);  // the stream is given up whatever closing says
+        m_file = nullptr;
+    }
+    m_curDisk = -1;
+    m_diskCount = 0;
+    std::memset(m_diskOffset, 0, sizeof m_diskOffset);
+    m_diskSize = 0;
+    m_curOffset = 0;
+    std::memset(m_trackOffset, 0, sizeof m_trackOffset);
+    m_mediaType = -1;
+    std::memset(m_diskName, 0, sizeof m_diskName);
+}
+
+bool D88File::Open(const char* path)
+{
+    if (path == nullptr) {
+        // Closing keeps the last selection's header data, so that the name
+        // of the disk read last can still be asked for; nothing can be read
+        // from it without a new Open and SelectDisk.
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+        }
+        m_file = nullptr;
+        m_diskCount = 0;
+        m_curDisk = -1;
+        m_mediaType = -1;
+        return true;
+    }
+
+    // Whatever an earlier file left (stream, index, track table) must not be
+    // applied to this one, so every Open with a path starts from scratch.
+    ResetToNew();
+    m_file = std::fopen(path, "rb");
+    if (m_file == nullptr) {
+        return false;
+    }
+
+    // The images lie back to back: each one's disk size leads to the next.
+    // The walk ends at the first header that cannot be read whole.
+    uint8_t header[D88_HEADER_SIZE];
+    int32_t position = 0;
+    while (m_diskCount < D88_MAX_DISKS) {
+        m_diskOffset[m_diskCount] = position;
+        if (!SeekAndRead(m_file, position, header, D88_HEADER_SIZE)) {
+            break;
+        }
+        ++m_diskCount;
+        // A disk size of 2^31 or more is negative here and leads nowhere, and
+        // a sum past INT32_MAX is no file position this reader can hold: both
+        // are treated as the end of the file. The sum is formed in 64 bits,
+        // where it cannot overflow.
+        const int32_t diskSize = ReadLE32(header + D88_DISK_SIZE_OFFSET);
+        const int64_t next = static_cast<int64_t>(position) + diskSize;
+        if (diskSize < 0 || next > INT32_MAX) {
+            break;
+        }
+        position = static_cast<int32_t>(next);
+    }
+    return true;
+}
+
+bool D88File::SelectDisk(int32_t index)
+{
+    if (m_file == nullptr) {
+        return false;
+    }
+
+    m_curOffset = -1;
+    m_curDisk = -1;
+    m_mediaType = -1;
+    m_diskSize = 0;
+    m_diskName[0] = '\0';
+    // The track table is left as it is: with the disk size at 0, no track
+    // with a positive offset passes the track guard, so none of it is used.
+
+    if (index < 0 || index >= m_diskCount) {
+        return false;
+    }
+    uint8_t header[D88_HEADER_SIZE];
+    if (!SeekAndRead(m_file, m_diskOffset[index], header, D88_HEADER_SIZE)) {
+        return false;
+    }
+
+    m_curOffset = m_diskOffset[index];
+    for (int32_t track = 0; track < D88_MAX_TRACKS; ++track) {
+        m_trackOffset[track] =
+            ReadLE32(header + D88_TRACK_TABLE_OFFSET + track * D88_TRACK_ENTRY_SIZE);
+    }
+    m_mediaType = header[D88_MEDIA_TYPE_OFFSET];
+    m_diskSize = ReadLE32(header + D88_DISK_SIZE_OFFSET);
+
+    // The name field holds at most 16 bytes; it ends at its first zero byte.
+    // The 17th element of m_diskName is never written and stays zero.
+    const uint8_t* name = header + D88_DISK_NAME_OFFSET;
+    int32_t length = 0;
+    while (length < D88_DISK_NAME_LENGTH && name[length] != 0) {
+        ++length;
+    }
+    std::memcpy(m_diskName, name, static_cast<size_t>(length));
+    std::memset(m_diskName + length, 0, static_cast<size_t>(D88_DISK_NAME_LENGTH - length));
+
+    m_curDisk = index;
+    return true;
+}
+
+void D88File::SetSectorRange(int32_t first, int32_t last)
+{
+    m_firstSector = first;
+    m_lastSector = last;
+}

@@ -1,0 +1,93 @@
+// D88File: read access to one D88 floppy-disk image file.
+//
+// The object owns the file's stream, an index of where each disk image in the
+// file starts, the header of the one selected disk image and the sector
+// numbering of a track. Every byte of the file may be hostile: no operation
+// reads outside its own buffers or the caller's, whatever the file holds, and
+// no operation prints anything; results alone report what happened.
+#ifndef D88_D88FILE_H
+#define D88_D88FILE_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "d88/D88Layout.h"
+
+class D88File {
+public:
+    D88File();
+    ~D88File();
+
+    D88File(const D88File&) = delete;
+    D88File& operator=(const D88File&) = delete;
+
+    // Opens `path` for reading and indexes the disk images in it. True when
+    // the file was opened, whether or not it holds a disk image. Opening on an
+    // object that has already been used starts afresh: any open stream is
+    // closed and the index and selection are cleared; the sector range stays.
+    // A null `path` closes the object and returns true.
+    bool Open(const char* path);
+
+    // Loads the header of disk image `index` for the reads that follow. On
+    // failure no disk is selected and no sector can be read.
+    bool SelectDisk(int32_t index);
+
+    // The sector numbers R of the first and the last sector of every track,
+    // which sector runs step through. New objects use 1 and 16.
+    void SetSectorRange(int32_t first, int32_t last);
+
+    int32_t GetDiskCount() const { return m_diskCount; }
+    int32_t GetCurrentDisk() const { return m_curDisk; }
+    // The selected disk's name: at most 16 bytes, zero-terminated, held by
+    // the object and rewritten by every SelectDisk on an open object.
+    const char* GetDiskName() const { return m_diskName; }
+    // The selected disk's media type byte (0 to 255), or -1 when none.
+    int32_t GetMediaType() const { return m_mediaType; }
+
+    // Finds the sector with ID (c, h, r, n) on track index `track` of the
+    // selected disk and copies up to `maxLength` bytes of its data into
+    // `buffer`. Returns the number of bytes copied; 0 when the track cannot
+    // be used or holds no such sector before its scan ends.
+    int32_t ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                       uint8_t* buffer, int32_t maxLength);
+
+    // Lists the IDs (C, H, R, N; 4 bytes each) of the records of track index
+    // `track` in stored order, as many whole entries as fit in `length` bytes.
+    // Returns the number of bytes written.
+    int32_t ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length);
+
+    // Reads `length` bytes of consecutive sectors, starting with ID
+    // (c, h, r, n) on track index `track`, into `buffer`. After the last
+    // sector of a track the run goes on with the first sector of the next
+    // track index: the other head, or head 0 of the next cylinder. Returns the
+    // bytes of the whole sectors read; a run ends early at the first sector
+    // that is not delivered in full.
+    int32_t ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                        uint8_t* buffer, int32_t length);
+
+private:
+    // Clears everything but the sector range, as on a new object.
+    void ResetToNew();
+    // Seeks to track `track` of the selected disk. False when the track cannot
+    // be used; on success `position` is the file position of its first record.
+    bool SeekToTrack(int32_t track, int32_t& position);
+    // Moves the stream `count` bytes forward from `position`, which it updates.
+    // False when the new position cannot be represented or reached.
+    bool SkipForward(int32_t& position, int32_t count);
+    // Reads one sector record header at the stream's position into `header`.
+    bool ReadRecordHeader(int32_t& position, uint8_t* header);
+
+    std::FILE* m_file;
+    int32_t m_curDisk;
+    int32_t m_diskCount;
+    int32_t m_firstSector;
+    int32_t m_lastSector;
+    int32_t m_diskOffset[D88_MAX_DISKS];
+    int32_t m_diskSize;
+    int32_t m_curOffset;
+    int32_t m_trackOffset[D88_MAX_TRACKS];
+    int32_t m_mediaType;
+    char m_diskName[D88_DISK_NAME_LENGTH + 1];
+};
+
+#endif  // D88_D88FILE_H

@@ -1,0 +1,50 @@
+// Byte layout of a D88 file: the container of disk images, the disk header
+// and the sector record header, with the two little-endian field readers.
+//
+// A D88 file is a run of disk images placed back to back. Each image starts
+// with a fixed disk header whose disk size field says how far away the next
+// image starts; the header's track offset table points at each track, and a
+// track is a chain of sector records, each a fixed header and its data.
+#ifndef D88_D88LAYOUT_H
+#define D88_D88LAYOUT_H
+
+#include <cstdint>
+
+// Container limits and record sizes.
+constexpr int32_t D88_MAX_DISKS = 64;           // disk images indexed in one file
+constexpr int32_t D88_HEADER_SIZE = 688;        // 32 fixed bytes + 164 track entries
+constexpr int32_t D88_MAX_TRACKS = 164;         // track indexes 0..163 (cylinder * 2 + head)
+constexpr int32_t D88_SECTOR_HEADER_SIZE = 16;  // bytes in front of each sector's data
+
+// Disk header fields, as offsets from the first byte of the disk image.
+constexpr int32_t D88_DISK_NAME_OFFSET = 0;
+constexpr int32_t D88_DISK_NAME_LENGTH = 16;  // at most 16 name bytes are taken
+// Bytes 16 to 26 (name terminator, reserved bytes, write protection) are not used.
+constexpr int32_t D88_MEDIA_TYPE_OFFSET = 27;    // 1 byte, kept as it is
+constexpr int32_t D88_DISK_SIZE_OFFSET = 28;     // 32-bit: whole image, header included
+constexpr int32_t D88_TRACK_TABLE_OFFSET = 32;   // 164 entries of 32 bits
+constexpr int32_t D88_TRACK_ENTRY_SIZE = 4;
+
+// Sector record header fields, as offsets from the first byte of the record.
+constexpr int32_t D88_SECTOR_C_OFFSET = 0;             // cylinder of the sector ID
+constexpr int32_t D88_SECTOR_H_OFFSET = 1;             // head of the sector ID
+constexpr int32_t D88_SECTOR_R_OFFSET = 2;             // record (sector number)
+constexpr int32_t D88_SECTOR_N_OFFSET = 3;             // size code: 128 << N bytes
+constexpr int32_t D88_SECTOR_COUNT_OFFSET = 4;         // 16-bit: records on this track
+// Bytes 6 to 13 (density, deleted mark, status, reserved bytes) are not used.
+constexpr int32_t D88_SECTOR_DATA_SIZE_OFFSET = 14;    // 16-bit: data bytes that follow
+
+// The largest size code whose sector length, 128 << N, is still a positive
+// signed 32-bit count.
+constexpr int32_t D88_MAX_SIZE_CODE = 23;
+
+// A 16-bit little-endian field at `bytes`: 0 to 65535, never negative.
+// Works on any host byte order and from any address.
+int32_t ReadLE16(const uint8_t* bytes);
+
+// A 32-bit little-endian field at `bytes`, as a signed 32-bit value whose bit
+// pattern is the four bytes in little-endian order: a top byte of 0x80 or more
+// gives a negative result. Works on any host byte order and from any address.
+int32_t ReadLE32(const uint8_t* bytes);
+
+#endif  // D88_D88LAYOUT_H

@@ -1,0 +1,176 @@
+// Opening a file and indexing the disk images in it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/ReaderFixture.h"
+
+namespace d88test {
+namespace {
+
+// A disk with no tracks, named so that a test can tell which one is selected.
+Bytes NamedDisk(const std::string& name) { return DiskImage().Name(name).Build(); }
+
+Bytes ManyDisks(int count)
+{
+    std::vector<Bytes> disks;
+    for (int i = 0; i < count; ++i) {
+        disks.push_back(NamedDisk("disk " + std::to_string(i)));
+    }
+    return Concat(disks);
+}
+
+Bytes WithTrailing(Bytes image, size_t extra)
+{
+    image.resize(image.size() + extra, 0xEE);
+    return image;
+}
+
+struct IndexCase {
+    const char* what;
+    std::function<Bytes()> image;
+    int32_t diskCount;
+    // The name of the disk that each index selects; empty when not checked.
+    std::vector<std::string> names;
+};
+
+const IndexCase INDEX_CASES[] = {
+    {"empty file", [] { return Bytes(); }, 0, {}},
+    {"one byte short of a header", [] { return Bytes(687, 0); }, 0, {}},
+    {"a bare header whose size is its length", [] { return NamedDisk("only"); }, 1, {"only"}},
+    {"one disk with tracks", [] { return StandardDisk(4).Build(); }, 1, {"SAMPLE DISK"}},
+    {"three disks back to back",
+     [] { return Concat({NamedDisk("first"), StandardDisk(2).Name("second").Build(), NamedDisk("third")}); },
+     3,
+     {"first", "second", "third"}},
+    {"an incomplete header after the last disk",
+     [] { return WithTrailing(Concat({NamedDisk("a"), NamedDisk("b")}), 687); }, 2, {"a", "b"}},
+    {"a complete header after the last disk's claimed end",
+     [] { return WithTrailing(NamedDisk("a"), 688); }, 2, {"a", std::string(16, '\xEE')}},
+    {"more than 64 disks", [] { return ManyDisks(70); }, 64, {}},
+    {"disk size 0 repeats the first header",
+     [] { return DiskImage().Name("zero").DiskSize(0).Build(); }, 64,
+     std::vector<std::string>(64, "zero")},
+    {"disk size past the end of the file",
+     [] { return DiskImage().Name("far").DiskSize(100000).Build(); }, 1, {"far"}},
+    // Regression: a disk size of 2^31 or more is negative as a signed
+    // 32-bit value; it must end the index instead of seeking backwards.
+    {"disk size with the top bit set",
+     [] { return Concat({DiskImage().Name("neg").DiskSize(0x80000000u).Build(), NamedDisk("x")}); },
+     1, {"neg"}},
+    {"disk size 0xFFFFFFF0 would step back into the first disk",
+     [] { return Concat({NamedDisk("a"), DiskImage().Name("b").DiskSize(0xFFFFFFF0u).Build()}); },
+     2, {"a", "b"}},
+    // Regression: a running position past INT32_MAX was a signed overflow;
+    // it now ends the index like a read past the end of the file.
+    {"running position past INT32_MAX",
+     [] { return Concat({NamedDisk("a"), DiskImage().Name("b").DiskSize(0x7FFFFFFFu).Build()}); },
+     2, {"a", "b"}},
+};
+
+class DiskIndexTest : public ReaderTest {};
+
+TEST_F(DiskIndexTest, IndexesTheDiskImagesOfAFile)
+{
+    for (const IndexCase& testCase : INDEX_CASES) {
+        SCOPED_TRACE(testCase.what);
+        OpenImage(testCase.image());
+        EXPECT_EQ(testCase.diskCount, reader.GetDiskCount());
+        EXPECT_EQ(-1, reader.GetCurrentDisk()) << "opening selects no disk";
+        for (size_t i = 0; i < testCase.names.size(); ++i) {
+            ASSERT_TRUE(reader.SelectDisk(static_cast<int32_t>(i))) << "disk " << i;
+            EXPECT_EQ(testCase.names[i], reader.GetDiskName()) << "disk " << i;
+        }
+        EXPECT_FALSE(reader.SelectDisk(testCase.diskCount));
+    }
+}
+
+TEST(NewReaderTest, StartsClosedWithNoSelection)
+{
+    D88File reader;
+    EXPECT_EQ(0, reader.GetDiskCount());
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(-1, reader.GetMediaType());
+    EXPECT_STREQ("", reader.GetDiskName());
+    uint8_t buffer[256];
+    EXPECT_EQ(0, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(0, reader.ReadSectors(0, 0, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(0, reader.ReadTrackIds(0, buffer, 256));
+}
+
+TEST(NewReaderTest, FailsToOpenAMissingFileAndStaysClosed)
+{
+    ScratchDir dir;
+    D88File reader;
+    EXPECT_FALSE(reader.Open((dir / "no such file.d88").string().c_str()));
+    EXPECT_FALSE(reader.SelectDisk(0));
+    EXPECT_EQ(0, reader.GetDiskCount());
+}
+
+TEST(NewReaderTest, ClosingAClosedObjectSucceeds)
+{
+    D88File reader;
+    EXPECT_TRUE(reader.Open(nullptr));
+    EXPECT_EQ(0, reader.GetDiskCount());
+    EXPECT_FALSE(reader.SelectDisk(0));
+}
+
+TEST_F(DiskIndexTest, ClosingKeepsTheNameOfTheLastSelection)
+{
+    OpenDisk(StandardDisk(13).MediaType(0x20).Name("kept").Build());
+    ASSERT_TRUE(reader.Open(nullptr));
+    EXPECT_EQ(0, reader.GetDiskCount());
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(-1, reader.GetMediaType());
+    EXPECT_STREQ("kept", reader.GetDiskName());
+    uint8_t buffer[256];
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256)) << "nothing is read once closed";
+    EXPECT_FALSE(reader.SelectDisk(0));
+}
+
+// Regression: opening a second file on a used object kept the first file's
+// stream open and its track table in force, so that sectors were read from
+// the new file at the old file's offsets. Opening now starts afresh.
+TEST_F(DiskIndexTest, ReopeningForgetsTheEarlierFile)
+{
+    OpenDisk(StandardDisk(13).Build());
+    uint8_t buffer[256];
+    ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+
+    // The same bytes again: with the old track table still in force, the
+    // sector would be found although no disk of this file is selected.
+    OpenImage(StandardDisk(13).Build());
+    EXPECT_EQ(1, reader.GetDiskCount());
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+
+    // The same after closing first.
+    ASSERT_TRUE(reader.SelectDisk(0));
+    ASSERT_TRUE(reader.Open(nullptr));
+    OpenImage(StandardDisk(13).Build());
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+}
+
+TEST_F(DiskIndexTest, ReopeningKeepsTheSectorRange)
+{
+    reader.SetSectorRange(1, 2);
+    OpenDisk(StandardDisk(3).Build());
+    OpenDisk(StandardDisk(3).Build());
+    Bytes run(3 * 256);
+    ASSERT_EQ(3 * 256, reader.ReadSectors(0, 0, 0, 1, 1, run.data(), 3 * 256));
+    EXPECT_EQ(LabelledSectorData(1, 1), Bytes(run.begin() + 512, run.end()))
+        << "the third sector comes from the next track";
+}
+
+TEST_F(DiskIndexTest, FailingToOpenAfterAnOpenFileLeavesTheObjectClosed)
+{
+    OpenDisk(StandardDisk(1).Build());
+    ScratchDir dir;
+    EXPECT_FALSE(reader.Open((dir / "missing.d88").string().c_str()));
+    EXPECT_EQ(0, reader.GetDiskCount());
+    EXPECT_FALSE(reader.SelectDisk(0));
+}
+
+}  // namespace
+}  // namespace d88test

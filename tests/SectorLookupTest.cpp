@@ -1,0 +1,202 @@
+// Finding one sector by its ID within a track.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/ByteMatch.h"
+#include "tests/support/ReaderFixture.h"
+
+namespace d88test {
+namespace {
+
+constexpr int TRACK = 5;  // every lookup case files its records under track index 5
+
+struct Id {
+    int32_t c, h, r, n;
+};
+
+struct LookupCase {
+    const char* what;
+    Track records;
+    Id sought;
+    int32_t maxLength;
+    Bytes expected;  // the bytes placed in the buffer; the result is their count
+};
+
+// A record of sector count `count` whose data is `size` bytes of `fill`.
+SectorRecord Sector(uint8_t c, uint8_t h, uint8_t r, uint8_t n, uint16_t count, size_t size, uint8_t fill)
+{
+    return Record(c, h, r, n, count, Filled(size, fill));
+}
+
+std::vector<LookupCase> LookupCases()
+{
+    std::vector<LookupCase> cases = {
+        {"the only record", {Sector(2, 1, 1, 1, 1, 256, 0x11)}, {2, 1, 1, 1}, 256, Filled(256, 0x11)},
+        {"the first of two records with the same ID",
+         {Sector(2, 1, 7, 1, 2, 256, 0x11), Sector(2, 1, 7, 1, 2, 256, 0x22)}, {2, 1, 7, 1}, 256,
+         Filled(256, 0x11)},
+        {"C and H need not match the track index",
+         {Sector(2, 1, 1, 1, 2, 256, 0x11), Sector(40, 0, 1, 1, 2, 256, 0x22)}, {40, 0, 1, 1}, 256,
+         Filled(256, 0x22)},
+        {"N is part of the ID", {Sector(2, 1, 1, 2, 1, 256, 0x11)}, {2, 1, 1, 1}, 256, {}},
+        {"the last record by its count can match",
+         {Sector(2, 1, 1, 1, 3, 256, 0x11), Sector(2, 1, 2, 1, 3, 256, 0x22), Sector(2, 1, 3, 1, 3, 256, 0x33)},
+         {2, 1, 3, 1}, 256, Filled(256, 0x33)},
+        {"records behind the last one by count are not searched",
+         {Sector(2, 1, 1, 1, 2, 256, 0x11), Sector(2, 1, 2, 1, 2, 256, 0x22), Sector(2, 1, 3, 1, 2, 256, 0x33)},
+         {2, 1, 3, 1}, 256, {}},
+        {"each record's own count ends the scan",
+         {Sector(2, 1, 1, 1, 1, 256, 0x11), Sector(2, 1, 2, 1, 16, 256, 0x22)}, {2, 1, 2, 1}, 256, {}},
+        {"a record of count 0 ends the scan before a later match",
+         {Sector(2, 1, 1, 1, 0, 256, 0x11), Sector(2, 1, 2, 1, 2, 256, 0x22)}, {2, 1, 2, 1}, 256, {}},
+        {"a record of count 0 is not found even with the ID sought",
+         {Sector(2, 1, 1, 1, 0, 256, 0x11)}, {2, 1, 1, 1}, 256, {}},
+        {"more data than asked for gives maxLength bytes",
+         {Sector(2, 1, 1, 1, 1, 512, 0x11)}, {2, 1, 1, 1}, 256, Filled(256, 0x11)},
+        {"less data than asked for gives the data size",
+         {Sector(2, 1, 1, 1, 1, 100, 0x11)}, {2, 1, 1, 1}, 256, Filled(100, 0x11)},
+        {"the data size, not N, sets the length",
+         {Sector(2, 1, 1, 1, 1, 128, 0x11)}, {2, 1, 1, 1}, 256, Filled(128, 0x11)},
+        {"a matching record without data is as good as none",
+         {Sector(2, 1, 1, 1, 1, 0, 0x11)}, {2, 1, 1, 1}, 256, {}},
+        {"records are stepped by their data size",
+         {Sector(2, 1, 1, 1, 3, 0, 0), Sector(2, 1, 2, 1, 3, 10, 0x22), Sector(2, 1, 3, 1, 3, 256, 0x33)},
+         {2, 1, 3, 1}, 256, Filled(256, 0x33)},
+        {"a long record is skipped whole",
+         {Sector(2, 1, 1, 3, 2, 5000, 0x11), Sector(2, 1, 2, 1, 2, 256, 0x22)}, {2, 1, 2, 1}, 256,
+         Filled(256, 0x22)},
+        {"maxLength 0 reads nothing", {Sector(2, 1, 1, 1, 1, 256, 0x11)}, {2, 1, 1, 1}, 0, {}},
+        {"maxLength below 0 reads nothing", {Sector(2, 1, 1, 1, 1, 256, 0x11)}, {2, 1, 1, 1}, -1, {}},
+        {"an ID value above 255 never matches",
+         {Sector(0, 1, 1, 1, 1, 256, 0x11)}, {256, 1, 1, 1}, 256, {}},
+        {"a negative ID value never matches",
+         {Sector(0xFF, 1, 1, 1, 1, 256, 0x11)}, {-1, 1, 1, 1}, 256, {}},
+        {"byte values of 128 and more compare unsigned",
+         {Sector(0x80, 0xFF, 0xF0, 0x81, 1, 16, 0x11)}, {0x80, 0xFF, 0xF0, 0x81}, 256, Filled(16, 0x11)},
+    };
+    // A record whose stored data size lies: it claims 0 bytes, so the next
+    // header is read from its data, which here is a well-formed record.
+    SectorRecord liar = Sector(2, 1, 1, 1, 2, 0, 0);
+    Bytes inner(16, 0);
+    inner[0] = 2;
+    inner[1] = 1;
+    inner[2] = 9;
+    inner[3] = 1;
+    inner[4] = 2;   // sector count 2
+    inner[14] = 4;  // data size 4
+    inner.insert(inner.end(), {0xAB, 0xCD, 0xEF, 0x01});
+    liar.data = inner;
+    liar.storedDataSize = 0;
+    cases.push_back({"a data size that lies moves the next header", {liar}, {2, 1, 9, 1}, 256,
+                     Bytes{0xAB, 0xCD, 0xEF, 0x01}});
+    return cases;
+}
+
+class SectorLookupTest : public ReaderTest {
+protected:
+    // Looks `id` up on `track` into a buffer of sentinel bytes, and checks
+    // that nothing past the result was touched.
+    Bytes Lookup(int32_t track, Id id, int32_t maxLength, int32_t& result)
+    {
+        Bytes buffer(1024, 0x5A);
+        result = reader.ReadSector(track, id.c, id.h, id.r, id.n, buffer.data(), maxLength);
+        const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
+        for (size_t i = count; i < buffer.size(); ++i) {
+            if (buffer[i] != 0x5A) {
+                ADD_FAILURE() << "byte " << i << " past the result was written";
+                break;
+            }
+        }
+        return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
+    }
+};
+
+TEST_F(SectorLookupTest, ScansTheTrackForTheWholeId)
+{
+    for (const LookupCase& testCase : LookupCases()) {
+        SCOPED_TRACE(testCase.what);
+        OpenDisk(DiskImage().SetTrack(TRACK, testCase.records).Build());
+        int32_t result = 0;
+        const Bytes got = Lookup(TRACK, testCase.sought, testCase.maxLength, result);
+        EXPECT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
+        EXPECT_TRUE(BytesEqual(testCase.expected, got));
+    }
+}
+
+struct GuardCase {
+    const char* what;
+    std::function<DiskImage()> disk;
+    int32_t track;
+    bool readable;
+};
+
+TEST_F(SectorLookupTest, UsesOnlyTracksThatTheTableAndDiskSizeAllow)
+{
+    // Track 3 alone sits right behind the header, at offset 688.
+    const auto trackThree = [] { return DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 1, 256, 0x33)}); };
+    const GuardCase cases[] = {
+        {"a track in the table", trackThree, 3, true},
+        {"track index -1", trackThree, -1, false},
+        {"track index 164", trackThree, 164, false},
+        {"track offset 0 marks an absent track", trackThree, 4, false},
+        {"an offset equal to the disk size passes", [&] { return trackThree().DiskSize(688); }, 3, true},
+        {"an offset one past the disk size fails", [&] { return trackThree().DiskSize(687); }, 3, false},
+        // Regression: an offset of 2^31 or more is negative and passed both
+        // offset tests, seeking before the disk image. It is refused now.
+        {"an offset with the top bit set",
+         [&] { return trackThree().TrackOffset(3, 0x80000000u).DiskSize(0x7FFFFFFFu); }, 3, false},
+        {"an offset of 0xFFFFFFFF", [&] { return trackThree().TrackOffset(3, 0xFFFFFFFFu); }, 3, false},
+        {"an offset past the end of the file",
+         [&] { return trackThree().TrackOffset(3, 0x7FFFFFFFu).DiskSize(0x7FFFFFFFu); }, 3, false},
+    };
+    for (const GuardCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        OpenDisk(testCase.disk().Build());
+        int32_t result = 0;
+        const Bytes got = Lookup(testCase.track, {1, 1, 1, 1}, 256, result);
+        EXPECT_EQ(testCase.readable ? 256 : 0, result);
+    }
+}
+
+TEST_F(SectorLookupTest, AnOffsetEqualToTheDiskSizeReadsWhatFollowsTheImage)
+{
+    // The first disk claims to end where its track 3 begins; the track's
+    // bytes then lie outside it, and they are read all the same.
+    DiskImage first = DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 1, 256, 0x33)}).DiskSize(688);
+    OpenDisk(first.Build());
+    int32_t result = 0;
+    EXPECT_TRUE(BytesEqual(Filled(256, 0x33), Lookup(3, {1, 1, 1, 1}, 256, result)));
+}
+
+TEST_F(SectorLookupTest, TheFileEndingEarlyEndsTheScan)
+{
+    const Bytes image = DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 2, 256, 0x11),
+                                                 Sector(1, 1, 2, 1, 2, 256, 0x22)}).Build();
+    const size_t secondData = 688 + 16 + 256 + 16;
+    struct Cut {
+        size_t length;
+        int32_t firstResult, secondResult;
+    };
+    const Cut cuts[] = {
+        {688, 0, 0},                       // no record header at all
+        {688 + 15, 0, 0},                  // the first header cut short
+        {688 + 16 + 100, 100, 0},          // the first sector's data cut short
+        {secondData - 1, 256, 0},          // the second header cut short
+        {secondData + 255, 256, 255},      // the second sector's data cut short
+        {image.size(), 256, 256},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(::testing::Message() << "cut at " << cut.length);
+        OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(cut.length)));
+        int32_t result = 0;
+        Lookup(3, {1, 1, 1, 1}, 256, result);
+        EXPECT_EQ(cut.firstResult, result);
+        const Bytes second = Lookup(3, {1, 1, 2, 1}, 256, result);
+        EXPECT_EQ(cut.secondResult, result);
+        EXPECT_TRUE(BytesEqual(Filled(static_cast<size_t>(cut.secondResult), 0x22), second));
+    }
+}
+
+}  // namespace
+}  // namespace d88test

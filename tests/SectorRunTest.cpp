@@ -1,0 +1,154 @@
+// Reading runs of consecutive sectors across sector, head and cylinder ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/ByteMatch.h"
+#include "tests/support/ReaderFixture.h"
+
+namespace d88test {
+namespace {
+
+struct RunCase {
+    const char* what;
+    std::function<DiskImage()> disk;
+    int32_t track, c, h, r, n, length;
+    int32_t firstSector, lastSector;  // the sector range of the run
+    Bytes expected;                   // the counted bytes; the result is their size
+    Bytes uncounted;                  // bytes of the stopped sector behind them, if any
+};
+
+// A standard disk of `tracks` tracks whose track `track` lacks sector `r`.
+DiskImage Without(int tracks, int track, int r)
+{
+    DiskImage disk = StandardDisk(tracks);
+    Track& records = disk.TrackAt(track);
+    records.erase(records.begin() + (r - 1));
+    return disk;
+}
+
+// A standard disk whose track `track`, sector `r` holds `size` bytes of data.
+DiskImage Resized(int tracks, int track, int r, size_t size)
+{
+    DiskImage disk = StandardDisk(tracks);
+    disk.TrackAt(track)[static_cast<size_t>(r - 1)].data = LabelledSectorData(track, r, size);
+    return disk;
+}
+
+Bytes Join(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<RunCase> RunCases()
+{
+    const auto standard = [] { return StandardDisk(40); };
+    std::vector<RunCase> cases = {
+        // The second extract: track 34 R5 to track 37 R6, 50 sectors.
+        {"across both heads and a cylinder", standard, 34, 17, 0, 5, 1, 12800, 1, 16,
+         LabelledRun(34, 5, 12800), {}},
+        {"a missing sector ends the run", [] { return Without(40, 36, 9); }, 34, 17, 0, 5, 1, 12800, 1, 16,
+         LabelledRun(34, 5, 9216), {}},
+        {"a length that is no multiple of the sector", standard, 12, 6, 0, 1, 1, 600, 1, 16,
+         LabelledRun(12, 1, 600), {}},
+        {"a start on the last sector goes on at the next head", standard, 12, 6, 0, 16, 1, 512, 1, 16,
+         Join(LabelledSectorData(12, 16), LabelledSectorData(13, 1)), {}},
+        {"head 1 goes on at the next cylinder", standard, 13, 6, 1, 16, 1, 512, 1, 16,
+         Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1)), {}},
+        {"a start above the last sector counts up on its track",
+         [] {
+             DiskImage disk = StandardDisk(13);
+             Track track = StandardTrack(12, 18);
+             return disk.SetTrack(12, track);
+         },
+         12, 6, 0, 17, 1, 1024, 1, 16, Join(LabelledSectorData(12, 17), LabelledSectorData(12, 18)), {}},
+        {"a sector range of 1 to 9", standard, 34, 17, 0, 5, 1, 14 * 256, 1, 9,
+         [] {
+             Bytes run;
+             for (int r = 5; r <= 9; ++r) run = Join(run, LabelledSectorData(34, r));
+             for (int r = 1; r <= 9; ++r) run = Join(run, LabelledSectorData(35, r));
+             return run;
+         }(),
+         {}},
+        {"a sector holding more data than its length", [] { return Resized(13, 12, 2, 512); },
+         12, 6, 0, 1, 1, 768, 1, 16,
+         Join(Join(LabelledSectorData(12, 1), LabelledSectorData(12, 2)), LabelledSectorData(12, 3)), {}},
+        {"a sector holding less data ends the run before it", [] { return Resized(13, 12, 3, 100); },
+         12, 6, 0, 1, 1, 768, 1, 16, LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 100)},
+        {"a short sector can still fill a shorter last chunk", [] { return Resized(13, 12, 3, 100); },
+         12, 6, 0, 1, 1, 600, 1, 16, Join(LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 88)), {}},
+        {"a first sector that is not on its track", standard, 12, 6, 1, 1, 1, 4096, 1, 16, {}, {}},
+        {"a run that reaches the end of the track table",
+         [] { return DiskImage().SetTrack(162, StandardTrack(162)).SetTrack(163, StandardTrack(163)); },
+         163, 81, 1, 1, 1, 8192, 1, 16, LabelledRun(163, 1, 4096), {}},
+        {"length 0", standard, 12, 6, 0, 1, 1, 0, 1, 16, {}, {}},
+        {"a negative length", standard, 12, 6, 0, 1, 1, -256, 1, 16, {}, {}},
+        {"size code 0 reads 128-byte chunks",
+         [] {
+             Track track;
+             for (uint8_t r = 1; r <= 3; ++r) track.push_back(Record(0, 0, r, 0, 3, Filled(128, r)));
+             return DiskImage().SetTrack(0, track);
+         },
+         0, 0, 0, 1, 0, 384, 1, 3, Join(Join(Filled(128, 1), Filled(128, 2)), Filled(128, 3)), {}},
+        {"size code -1 reads nothing", standard, 12, 6, 0, 1, -1, 256, 1, 16, {}, {}},
+        {"size code 24 reads nothing", standard, 12, 6, 0, 1, 24, 256, 1, 16, {}, {}},
+        {"size code 31 reads nothing", standard, 12, 6, 0, 1, 31, 256, 1, 16, {}, {}},
+        // Track index and ID are advanced side by side and never derived from
+        // one another, so a disagreement between them carries through.
+        {"the track index is not derived from the ID",
+         [] {
+             Track a, b;
+             for (uint8_t r = 1; r <= 16; ++r) {
+                 a.push_back(Record(99, 0, r, 1, 16, Filled(256, r)));
+                 b.push_back(Record(99, 1, r, 1, 16, Filled(256, static_cast<uint8_t>(0x80 + r))));
+             }
+             return DiskImage().SetTrack(20, a).SetTrack(21, b);
+         },
+         20, 99, 0, 16, 1, 512, 1, 16, Join(Filled(256, 16), Filled(256, 0x81)), {}},
+        {"any head but 0 counts as head 1",
+         [] {
+             Track a = StandardTrack(13), b = StandardTrack(14);
+             for (SectorRecord& record : a) record.h = 7;
+             return StandardDisk(13).SetTrack(13, a).SetTrack(14, b);
+         },
+         13, 6, 7, 16, 1, 512, 1, 16, Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1)), {}},
+    };
+    return cases;
+}
+
+class SectorRunTest : public ReaderTest {};
+
+TEST_F(SectorRunTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
+{
+    for (const RunCase& testCase : RunCases()) {
+        SCOPED_TRACE(testCase.what);
+        OpenDisk(testCase.disk().Build());
+        reader.SetSectorRange(testCase.firstSector, testCase.lastSector);
+        Bytes buffer(16384, 0x5A);
+        const int32_t result = reader.ReadSectors(testCase.track, testCase.c, testCase.h, testCase.r,
+                                                  testCase.n, buffer.data(), testCase.length);
+        ASSERT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
+        const auto counted = buffer.begin() + result;
+        EXPECT_TRUE(BytesEqual(testCase.expected, Bytes(buffer.begin(), counted)));
+        // What the stopped sector delivered lies behind the counted bytes;
+        // the rest of the buffer is untouched.
+        const auto stopped = counted + static_cast<long>(testCase.uncounted.size());
+        EXPECT_TRUE(BytesEqual(testCase.uncounted, Bytes(counted, stopped)));
+        EXPECT_TRUE(BytesEqual(Bytes(static_cast<size_t>(buffer.end() - stopped), 0x5A),
+                               Bytes(stopped, buffer.end())));
+    }
+}
+
+TEST_F(SectorRunTest, EveryReadSeeksAfreshSoListingInBetweenChangesNothing)
+{
+    OpenDisk(StandardDisk(13).Build());
+    Bytes first(4096), ids(64), second(4096);
+    ASSERT_EQ(4096, reader.ReadSectors(12, 6, 0, 1, 1, first.data(), 4096));
+    ASSERT_EQ(64, reader.ReadTrackIds(3, ids.data(), 64));
+    ASSERT_EQ(4096, reader.ReadSectors(12, 6, 0, 1, 1, second.data(), 4096));
+    EXPECT_TRUE(BytesEqual(first, second));
+}
+
+}  // namespace
+}  // namespace d88test

@@ -1,0 +1,106 @@
+// Selecting a disk image: loading its header and resetting a selection.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ReaderFixture.h"
+
+namespace d88test {
+namespace {
+
+class SelectDiskTest : public ReaderTest {};
+
+TEST_F(SelectDiskTest, SelectsByIndexAndResetsOnABadIndex)
+{
+    OpenImage(Concat({DiskImage().Name("a").Build(), DiskImage().Name("b").Build(),
+                      DiskImage().Name("c").MediaType(0x30).Build()}));
+    ASSERT_TRUE(reader.SelectDisk(2));
+    EXPECT_EQ(2, reader.GetCurrentDisk());
+    EXPECT_STREQ("c", reader.GetDiskName());
+    EXPECT_EQ(0x30, reader.GetMediaType());
+
+    for (int32_t bad : {3, -1, INT32_MIN, INT32_MAX}) {
+        ASSERT_TRUE(reader.SelectDisk(1));
+        EXPECT_FALSE(reader.SelectDisk(bad)) << bad;
+        EXPECT_EQ(-1, reader.GetCurrentDisk()) << bad;
+        EXPECT_EQ(-1, reader.GetMediaType()) << bad;
+        EXPECT_STREQ("", reader.GetDiskName()) << bad;
+    }
+}
+
+struct HeaderCase {
+    const char* what;
+    DiskImage disk;
+    std::string name;
+    int32_t mediaType;
+};
+
+TEST_F(SelectDiskTest, LoadsNameAndMediaTypeAsStored)
+{
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    const HeaderCase cases[] = {
+        {"16 name bytes and a non-zero byte behind them",
+         DiskImage().Name(sixteen).NameTerminator('Q'), sixteen, 0},
+        {"a zero at offset 5 ends the name", DiskImage().Name(std::string("ABCDE\0GHIJ", 10)), "ABCDE", 0},
+        {"a zero first byte gives an empty name", DiskImage().Name(std::string("\0BCD", 4)), "", 0},
+        {"bytes are not converted", DiskImage().Name("\x83\x66\x83\x42\xFF"), "\x83\x66\x83\x42\xFF", 0},
+        {"media type FF is 255", DiskImage().Name("m").MediaType(0xFF), "m", 255},
+        {"bytes 16 to 26 change nothing",
+         DiskImage().Name("r").NameTerminator(0xFF).Reserved(0xFF).WriteProtect(0x10).MediaType(0x10),
+         "r", 0x10},
+    };
+    for (const HeaderCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        OpenDisk(testCase.disk.Build());
+        EXPECT_EQ(testCase.name, reader.GetDiskName());
+        EXPECT_EQ(testCase.mediaType, reader.GetMediaType());
+    }
+}
+
+TEST_F(SelectDiskTest, TrackOffsetsCountFromTheSelectedDisksStart)
+{
+    DiskImage second;
+    Track track = StandardTrack(12);
+    track[0].data = Filled(256, 0x22);
+    second.SetTrack(12, track);
+    OpenImage(Concat({StandardDisk(13).Build(), second.Build()}));
+
+    uint8_t buffer[256];
+    ASSERT_TRUE(reader.SelectDisk(1));
+    ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(Filled(256, 0x22), Bytes(buffer, buffer + 256));
+
+    ASSERT_TRUE(reader.SelectDisk(0));
+    ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(LabelledSectorData(12, 1), Bytes(buffer, buffer + 256));
+}
+
+TEST_F(SelectDiskTest, AFailedSelectionLeavesNoEarlierSectorReadable)
+{
+    OpenDisk(StandardDisk(13).MediaType(0x10).Name("first").Build());
+    uint8_t buffer[256];
+    ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+
+    EXPECT_FALSE(reader.SelectDisk(1));
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(-1, reader.GetMediaType());
+    EXPECT_STREQ("", reader.GetDiskName());
+    for (int32_t track = 0; track < 13; ++track) {
+        EXPECT_EQ(0, reader.ReadSector(track, track / 2, track % 2, 1, 1, buffer, 256)) << track;
+    }
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+}
+
+TEST_F(SelectDiskTest, SelectingOnAClosedObjectChangesNothing)
+{
+    OpenDisk(DiskImage().Name("last").Build());
+    ASSERT_TRUE(reader.Open(nullptr));
+    EXPECT_FALSE(reader.SelectDisk(0));
+    EXPECT_STREQ("last", reader.GetDiskName());
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(0, reader.GetDiskCount());
+}
+
+}  // namespace
+}  // namespace d88test

@@ -1,0 +1,103 @@
+// Listing the sector IDs of a track.
+#include <gtest/gtest.h>
+
+#include "tests/support/ByteMatch.h"
+#include "tests/support/ReaderFixture.h"
+
+namespace d88test {
+namespace {
+
+class TrackIdsTest : public ReaderTest {
+protected:
+    // Lists track 7 into a buffer of `length` bytes followed by sentinels;
+    // returns the listed bytes and checks that nothing after them changed.
+    Bytes List(int32_t length, int32_t& result)
+    {
+        Bytes buffer(static_cast<size_t>(length) + 64, 0x5A);
+        result = reader.ReadTrackIds(7, buffer.data(), length);
+        const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
+        for (size_t i = count; i < buffer.size(); ++i) {
+            if (buffer[i] != 0x5A) {
+                ADD_FAILURE() << "byte " << i << " past the listing was written";
+                break;
+            }
+        }
+        return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
+    }
+};
+
+// The IDs of records r = 1..count, stored in the order given by `order`.
+Track Shuffled(const std::vector<uint8_t>& order)
+{
+    Track track;
+    for (uint8_t r : order) {
+        track.push_back(Record(3, 1, r, 1, static_cast<uint16_t>(order.size()), Filled(256, r)));
+    }
+    return track;
+}
+
+Bytes Ids(const std::vector<uint8_t>& order)
+{
+    Bytes ids;
+    for (uint8_t r : order) {
+        ids.insert(ids.end(), {3, 1, r, 1});
+    }
+    return ids;
+}
+
+TEST_F(TrackIdsTest, ListsEveryRecordInStoredOrder)
+{
+    const std::vector<uint8_t> order = {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16};
+    OpenDisk(DiskImage().SetTrack(7, Shuffled(order)).Build());
+    int32_t result = 0;
+    EXPECT_TRUE(BytesEqual(Ids(order), List(64, result)));
+    EXPECT_EQ(64, result);
+    EXPECT_TRUE(BytesEqual(Ids(order), List(1000, result))) << "a larger buffer changes nothing";
+}
+
+TEST_F(TrackIdsTest, ListsOnlyWholeEntriesThatFit)
+{
+    const std::vector<uint8_t> order = {1, 2, 3, 4};
+    OpenDisk(DiskImage().SetTrack(7, Shuffled(order)).Build());
+    struct Fit {
+        int32_t length, entries;
+    };
+    for (const Fit fit : {Fit{0, 0}, Fit{3, 0}, Fit{4, 1}, Fit{10, 2}, Fit{15, 3}, Fit{16, 4}}) {
+        SCOPED_TRACE(::testing::Message() << "length " << fit.length);
+        int32_t result = 0;
+        const Bytes listed = List(fit.length, result);
+        EXPECT_EQ(fit.entries * 4, result);
+        const Bytes all = Ids(order);
+        EXPECT_TRUE(BytesEqual(Bytes(all.begin(), all.begin() + fit.entries * 4), listed));
+    }
+    EXPECT_EQ(0, reader.ReadTrackIds(7, nullptr, -1)) << "a negative length lists nothing";
+}
+
+TEST_F(TrackIdsTest, ARecordOfCountZeroIsListedAndTheListingGoesOn)
+{
+    // A count of 0 can never equal a record number plus one, so the listing
+    // reads on: here into a second and third record, the third of which
+    // ends the listing by its count.
+    Track track = {Record(1, 0, 1, 1, 0, Filled(8, 0)), Record(1, 0, 2, 1, 0, {}),
+                   Record(1, 0, 3, 1, 3, Filled(4, 0)), Record(1, 0, 4, 1, 4, {})};
+    OpenDisk(DiskImage().SetTrack(7, track).Build());
+    int32_t result = 0;
+    EXPECT_TRUE(BytesEqual(Bytes({1, 0, 1, 1, 1, 0, 2, 1, 1, 0, 3, 1}), List(64, result)));
+}
+
+TEST_F(TrackIdsTest, StopsAtTheEndOfTheFileAndOnUnusableTracks)
+{
+    const Bytes image = DiskImage().SetTrack(7, Shuffled({1, 2, 3})).Build();
+    // Cut inside the third record's header: two entries.
+    OpenDisk(Bytes(image.begin(), image.begin() + 688 + 2 * 272 + 15));
+    int32_t result = 0;
+    EXPECT_TRUE(BytesEqual(Ids({1, 2}), List(64, result)));
+
+    Bytes buffer(64, 0);
+    EXPECT_EQ(0, reader.ReadTrackIds(6, buffer.data(), 64)) << "absent track";
+    EXPECT_EQ(0, reader.ReadTrackIds(-1, buffer.data(), 64));
+    EXPECT_EQ(0, reader.ReadTrackIds(164, buffer.data(), 64));
+}
+
+}  // namespace
+}  // namespace d88test

@@ -1,0 +1,115 @@
+#include "tests/support/EndToEnd.h"
+
+#include <algorithm>
+
+#include "tests/support/ByteMatch.h"
+
+namespace d88test {
+
+const std::vector<CutRow> CUT_ROWS = {
+    {"OP", 12, 1, 4096},
+    {"OVER", 34, 5, 12800},
+    {"END", 49, 10, 4096},
+    {"DEMO1", 26, 10, 10752},
+    {"DEMO2", 29, 3, 6656},
+};
+
+std::string CuttingLine(const std::string& name) { return "cutting ... " + name + "\n"; }
+
+std::string NotFoundLine(const CutRow& row)
+{
+    return "d88cut: " + std::string(row.name) + ": track " + std::to_string(row.track) + " sector " +
+           std::to_string(row.sector) + " not found on the disk\n";
+}
+
+std::string ShortReadLine(const CutRow& row, size_t delivered)
+{
+    return "d88cut: " + std::string(row.name) + ": only " + std::to_string(delivered) + " of " +
+           std::to_string(row.size) + " bytes read, rest zero-filled\n";
+}
+
+std::string NoDiskImageLine(const std::string& imagePath)
+{
+    return "d88cut: " + imagePath + ": no disk image in the file\n";
+}
+
+Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
+                                const std::string& imagePath)
+{
+    Expected expected;
+    if (noDiskImage) {
+        expected.err += NoDiskImageLine(imagePath);
+    }
+    for (const CutRow& row : CUT_ROWS) {
+        size_t delivered = 0;
+        int track = row.track;
+        int r = row.sector;
+        while (delivered < row.size && !noDiskImage && present(track, r)) {
+            delivered += 256;
+            if (r == 16) {
+                ++track;
+                r = 1;
+            } else {
+                ++r;
+            }
+        }
+        delivered = std::min(delivered, row.size);
+        if (delivered == 0) {
+            expected.err += NotFoundLine(row);
+            continue;
+        }
+        expected.out += CuttingLine(row.name);
+        Bytes file = LabelledRun(row.track, row.sector, delivered);
+        file.resize(row.size, 0);
+        expected.files[row.name] = file;
+        if (delivered < row.size) {
+            expected.err += ShortReadLine(row, delivered);
+        }
+    }
+    const bool complete = expected.files.size() == CUT_ROWS.size() && expected.err.empty();
+    expected.exitStatus = complete ? 0 : 2;
+    return expected;
+}
+
+ProgramResult ToolRun::Run(const Bytes& image)
+{
+    const fs::path path = ImagePath();
+    WriteFile(path, image);
+    const auto before = fs::last_write_time(path);
+    const std::set<std::string> inBefore = ListDir(In());
+
+    ProgramResult result = RunWithArgs({path.string()});
+
+    EXPECT_EQ(before, fs::last_write_time(path)) << "the image's time changed";
+    const std::optional<Bytes> after = ReadFile(path);
+    EXPECT_TRUE(after.has_value());
+    if (after) {
+        EXPECT_TRUE(BytesEqual(image, *after)) << "the image's bytes changed";
+    }
+    EXPECT_EQ(inBefore, ListDir(In())) << "files appeared beside the image";
+    return result;
+}
+
+ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const std::string& argv0)
+{
+    return RunProgram(D88CUT_PATH, args, Out(), argv0);
+}
+
+void ToolRun::Check(const ProgramResult& result, const Expected& expected) const
+{
+    EXPECT_EQ(expected.exitStatus, result.exitStatus);
+    EXPECT_EQ(expected.out, result.out);
+    EXPECT_EQ(expected.err, result.err);
+    std::set<std::string> names = expected.otherEntries;
+    for (const auto& [name, bytes] : expected.files) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names, ListDir(Out()));
+    for (const auto& [name, bytes] : expected.files) {
+        const std::optional<Bytes> actual = ReadFile(Out() / name);
+        ASSERT_TRUE(actual.has_value()) << name;
+        EXPECT_TRUE(BytesEqual(bytes, *actual)) << name;
+    }
+}
+
+}  // namespace d88test

@@ -1,0 +1,78 @@
+// Running the built d88cut on an image in a scratch directory, and what a
+// run is expected to print, return and write.
+#ifndef TESTS_SUPPORT_ENDTOEND_H
+#define TESTS_SUPPORT_ENDTOEND_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/D88ImageBuilder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestFiles.h"
+
+namespace d88test {
+
+// The five extracts as the tool's documentation lists them.
+struct CutRow {
+    const char* name;
+    int track;
+    int sector;
+    size_t size;
+};
+extern const std::vector<CutRow> CUT_ROWS;
+
+// What one run should produce.
+struct Expected {
+    int exitStatus = 0;
+    std::string out;
+    std::string err;
+    std::map<std::string, Bytes> files;  // every file the output directory should hold
+    std::set<std::string> otherEntries;  // entries of it that are not compared as files
+};
+
+// Whether a sector of the standard labelled disk is delivered in full.
+using SectorPresent = std::function<bool(int track, int r)>;
+
+// The outcome of a run on a standard labelled disk (256-byte sectors R 1 to
+// 16, in order) of which only the sectors that `present` accepts can be
+// read. `imagePath` is needed for the message when `noDiskImage` is set.
+Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage = false,
+                                const std::string& imagePath = "");
+
+// The lines of standard output and standard error for one row.
+std::string CuttingLine(const std::string& name);
+std::string NotFoundLine(const CutRow& row);
+std::string ShortReadLine(const CutRow& row, size_t delivered);
+std::string NoDiskImageLine(const std::string& imagePath);
+
+// A scratch directory with the image in in/ and the tool run in out/.
+class ToolRun {
+public:
+    ToolRun() { fs::create_directory(In()), fs::create_directory(Out()); }
+
+    fs::path In() const { return m_dir / "in"; }
+    fs::path Out() const { return m_dir / "out"; }
+    std::string ImagePath() const { return (In() / "image.d88").string(); }
+
+    // Writes `image` to in/image.d88 and runs d88cut on it in out/. Fails the
+    // test if the run changed the image's bytes or time, or added anything
+    // to in/.
+    ProgramResult Run(const Bytes& image);
+    // Runs d88cut in out/ with the given arguments.
+    ProgramResult RunWithArgs(const std::vector<std::string>& args, const std::string& argv0 = "");
+
+    // Compares status, both streams and every file of out/ with `expected`.
+    void Check(const ProgramResult& result, const Expected& expected) const;
+
+private:
+    ScratchDir m_dir;
+};
+
+}  // namespace d88test
+
+#endif  // TESTS_SUPPORT_ENDTOEND_H

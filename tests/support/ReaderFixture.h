@@ -1,0 +1,39 @@
+// Opening images built in code with a D88File, for the reader's tests.
+#ifndef TESTS_SUPPORT_READERFIXTURE_H
+#define TESTS_SUPPORT_READERFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "d88/D88File.h"
+#include "tests/support/D88ImageBuilder.h"
+#include "tests/support/TestFiles.h"
+
+namespace d88test {
+
+// Writes `image` to a scratch file and opens it; the file lives as long as
+// the fixture.
+class ReaderTest : public ::testing::Test {
+protected:
+    void OpenImage(const Bytes& image)
+    {
+        m_image = std::make_unique<ImageFile>(image);
+        ASSERT_TRUE(reader.Open(m_image->Path().c_str()));
+    }
+    // Opens `image` and selects its first disk.
+    void OpenDisk(const Bytes& image)
+    {
+        OpenImage(image);
+        ASSERT_TRUE(reader.SelectDisk(0));
+    }
+
+    D88File reader;
+
+private:
+    std::unique_ptr<ImageFile> m_image;
+};
+
+}  // namespace d88test
+
+#endif  // TESTS_SUPPORT_READERFIXTURE_H

@@ -1,0 +1,182 @@
+#include "tests/support/RunProgram.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/support/TestFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace d88test {
+
+namespace {
+
+std::vector<std::string> WrapperWords()
+{
+    std::vector<std::string> words;
+    const char* wrapper = std::getenv("D88CUT_E2E_WRAPPER");
+    if (wrapper != nullptr) {
+        std::istringstream in(wrapper);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    const std::optional<Bytes> bytes = ReadFile(path);
+    std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+#ifdef _WIN32
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lf += text[i];
+        }
+    }
+    text = lf;
+#endif
+    return text;
+}
+
+#ifdef _WIN32
+
+// Quotes one argument the way the C runtime's command line parser reads it.
+std::wstring QuoteArgument(const std::wstring& arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
+        return arg;
+    }
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t ch : arg) {
+        if (ch == L'\\') {
+            ++backslashes;
+        } else if (ch == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+            quoted += ch;
+            backslashes = 0;
+        } else {
+            quoted.append(backslashes, L'\\');
+            quoted += ch;
+            backslashes = 0;
+        }
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+HANDLE OpenCapture(const fs::path& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int Launch(const std::vector<std::string>& argv, const std::string& executable,
+           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath)
+{
+    std::wstring commandLine;
+    for (const std::string& arg : argv) {
+        if (!commandLine.empty()) {
+            commandLine += L' ';
+        }
+        commandLine += QuoteArgument(fs::u8path(arg).wstring());
+    }
+    HANDLE out = OpenCapture(outPath);
+    HANDLE err = OpenCapture(errPath);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(fs::u8path(executable).wstring().c_str(), commandLine.data(),
+                                        nullptr, nullptr, TRUE, 0, nullptr,
+                                        workDir.wstring().c_str(), &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+#else
+
+int Launch(const std::vector<std::string>& argv, const std::string& executable,
+           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath)
+{
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            dup2(in, 0) < 0 || chdir(workDir.c_str()) != 0) {
+            _exit(127);
+        }
+        execvp(executable.c_str(), args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#endif
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const fs::path& workDir, const std::string& argv0)
+{
+    std::vector<std::string> argv = WrapperWords();
+    const bool wrapped = !argv.empty();
+    const std::string executable = wrapped ? argv.front() : program;
+    ProgramResult result;
+    result.invokedAs = (wrapped || argv0.empty()) ? program : argv0;
+    argv.push_back(result.invokedAs);
+    if (wrapped) {
+        argv.back() = program;
+    }
+    argv.insert(argv.end(), args.begin(), args.end());
+
+    const ScratchDir capture;
+    const fs::path outPath = capture / "stdout";
+    const fs::path errPath = capture / "stderr";
+    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath);
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}
+
+}  // namespace d88test

@@ -1,0 +1,30 @@
+// Runs a program to completion in a given directory and captures what it
+// printed, for end-to-end tests.
+#ifndef TESTS_SUPPORT_RUNPROGRAM_H
+#define TESTS_SUPPORT_RUNPROGRAM_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace d88test {
+
+struct ProgramResult {
+    int exitStatus = -1;   // the exit status, or -1 when the program did not exit normally
+    std::string out;       // everything written to standard output
+    std::string err;       // everything written to standard error
+    std::string invokedAs; // the program name that the program was given as argv[0]
+};
+
+// Runs `program` with `args` in `workDir` and waits for it. `argv0`, when
+// not empty, is passed as the program's name instead of its path. When the
+// environment variable D88CUT_E2E_WRAPPER is set (for example to a valgrind
+// command line), the program runs under that command, whose words are split
+// at spaces; `argv0` is then ignored. On Windows, CR LF line ends in the
+// captured text are turned into LF.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& workDir, const std::string& argv0 = "");
+
+}  // namespace d88test
+
+#endif  // TESTS_SUPPORT_RUNPROGRAM_H

@@ -1,0 +1,51 @@
+// Scratch directories and whole-file helpers for tests.
+#ifndef TESTS_SUPPORT_TESTFILES_H
+#define TESTS_SUPPORT_TESTFILES_H
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/support/D88ImageBuilder.h"
+
+namespace d88test {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty directory below the system's temporary directory, removed
+// with everything in it when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const fs::path& Path() const { return m_path; }
+    fs::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+void WriteFile(const fs::path& path, const Bytes& bytes);
+// The file's bytes, or nothing when it cannot be read.
+std::optional<Bytes> ReadFile(const fs::path& path);
+// The names of the entries of a directory.
+std::set<std::string> ListDir(const fs::path& dir);
+
+// An image written to a file of its own in a scratch directory.
+class ImageFile {
+public:
+    explicit ImageFile(const Bytes& bytes) : m_path(m_dir / "image.d88") { WriteFile(m_path, bytes); }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    ScratchDir m_dir;
+    fs::path m_path;
+};
+
+}  // namespace d88test
+
+#endif  // TESTS_SUPPORT_TESTFILES_H
