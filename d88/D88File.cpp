@@ -74,6 +74,14 @@ bool D88File::Open(const char* path)
     while (m_diskCount < D88_MAX_DISKS) {
         m_diskOffset[m_diskCount] = position;
         if (!SeekAndRead(m_file, position, header, D88_HEADER_SIZE)) {
+            // A read error on the very first header, as opposed to the file
+            // simply ending, means that the path names no readable file (a
+            // directory, say): that is a file that cannot be opened.
+            if (m_diskCount == 0 && std::ferror(m_file) != 0) {
+                std::fclose(m_file);
+                m_file = nullptr;
+                return false;
+            }
             break;
         }
         ++m_diskCount;

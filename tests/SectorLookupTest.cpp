@@ -61,8 +61,9 @@ std::vector<LookupCase> LookupCases()
         {"a matching record without data is as good as none",
          {Sector(2, 1, 1, 1, 1, 0, 0x11)}, {2, 1, 1, 1}, 256, {}},
         {"records are stepped by their data size",
-         {Sector(2, 1, 1, 1, 3, 0, 0), Sector(2, 1, 2, 1, 3, 10, 0x22), Sector(2, 1, 3, 1, 3, 256, 0x33)},
-         {2, 1, 3, 1}, 256, Filled(256, 0x33)},
+         {Sector(2, 1, 1, 1, 4, 0, 0), Sector(2, 1, 2, 1, 4, 1, 0x22), Sector(2, 1, 3, 1, 4, 10, 0x22),
+          Sector(2, 1, 4, 1, 4, 256, 0x33)},
+         {2, 1, 4, 1}, 256, Filled(256, 0x33)},
         {"a long record is skipped whole",
          {Sector(2, 1, 1, 3, 2, 5000, 0x11), Sector(2, 1, 2, 1, 2, 256, 0x22)}, {2, 1, 2, 1}, 256,
          Filled(256, 0x22)},
@@ -157,6 +158,23 @@ TEST_F(SectorLookupTest, UsesOnlyTracksThatTheTableAndDiskSizeAllow)
         const Bytes got = Lookup(testCase.track, {1, 1, 1, 1}, 256, result);
         EXPECT_EQ(testCase.readable ? 256 : 0, result);
     }
+}
+
+// Regression: a track offset of 2^31 or more is negative, passed the guard
+// and sent the scan before the selected disk image, here into the disk in
+// front of it. Such offsets are refused now.
+TEST_F(SectorLookupTest, ANegativeOffsetCannotReachBackIntoAnEarlierDisk)
+{
+    const Bytes first = DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 1, 256, 0x11)}).Build();
+    // From the second disk's start, the first disk's track 3 lies at
+    // 688 - first.size(), a negative offset.
+    const int64_t back = 688 - static_cast<int64_t>(first.size());
+    const Bytes second = DiskImage().TrackOffset(3, static_cast<uint32_t>(back)).Build();
+    OpenImage(Concat({first, second}));
+    ASSERT_TRUE(reader.SelectDisk(1));
+    int32_t result = 0;
+    Lookup(3, {1, 1, 1, 1}, 256, result);
+    EXPECT_EQ(0, result);
 }
 
 TEST_F(SectorLookupTest, AnOffsetEqualToTheDiskSizeReadsWhatFollowsTheImage)

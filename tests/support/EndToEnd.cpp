@@ -92,7 +92,7 @@ ProgramResult ToolRun::Run(const Bytes& image)
 
 ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const std::string& argv0)
 {
-    return RunProgram(D88CUT_PATH, args, Out(), argv0);
+    return RunProgram(D88CUT_PATH, args, Out(), argv0, unprivileged);
 }
 
 void ToolRun::Check(const ProgramResult& result, const Expected& expected) const

@@ -66,6 +66,10 @@ public:
     // Runs d88cut in out/ with the given arguments.
     ProgramResult RunWithArgs(const std::vector<std::string>& args, const std::string& argv0 = "");
 
+    // Run the tool as an unprivileged user when the tests run as root, so
+    // that file permissions hold for it.
+    bool unprivileged = false;
+
     // Compares status, both streams and every file of out/ with `expected`.
     void Check(const ProgramResult& result, const Expected& expected) const;
 

@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -83,7 +84,7 @@ HANDLE OpenCapture(const fs::path& path)
 }
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
-           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath)
+           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool)
 {
     std::wstring commandLine;
     for (const std::string& arg : argv) {
@@ -119,8 +120,12 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 
 #else
 
+// The user and group nobody.
+constexpr uid_t NOBODY = 65534;
+
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
-           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath)
+           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath,
+           bool unprivileged)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -140,6 +145,10 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
             dup2(in, 0) < 0 || chdir(workDir.c_str()) != 0) {
             _exit(127);
         }
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+            _exit(126);
+        }
         execvp(executable.c_str(), args.data());
         _exit(127);
     }
@@ -157,7 +166,7 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& workDir, const std::string& argv0)
+                         const fs::path& workDir, const std::string& argv0, bool unprivileged)
 {
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
@@ -173,7 +182,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
-    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath);
+    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
