@@ -9,14 +9,20 @@
 namespace d88test {
 namespace {
 
-TEST(TruncationSweepTest, EveryCutGivesExactlyTheSectorsThatSurvive)
+// Tracks 0 to 51: every track that the extracts read, and one more.
+const DiskImage& SweptDisk()
 {
-    const DiskImage disk = StandardDisk(52);
-    const Bytes image = disk.Build();
+    static const DiskImage disk = StandardDisk(52);
+    return disk;
+}
 
-    // Lengths around the disk header and around the first, second and last
-    // sector of every extract, where the outcome changes.
-    std::set<size_t> lengths = {0, 1, 687, 688, 689, 700, image.size() - 1, image.size()};
+// Lengths around the end of the disk header and around the first, second,
+// middle and last sector of every extract, where the outcome changes.
+std::vector<size_t> CutLengths()
+{
+    const DiskImage& disk = SweptDisk();
+    const size_t full = disk.Build().size();
+    std::set<size_t> lengths = {0, 1, 687, 688, 689, 700, full - 1, full};
     for (const CutRow& row : CUT_ROWS) {
         const size_t sectors = row.size / 256;
         int track = row.track;
@@ -24,8 +30,8 @@ TEST(TruncationSweepTest, EveryCutGivesExactlyTheSectorsThatSurvive)
         for (size_t k = 0; k < sectors; ++k) {
             if (k <= 1 || k == sectors / 2 || k + 1 == sectors) {
                 const size_t data = disk.DataOffset(track, static_cast<size_t>(r - 1));
-                for (const long delta : {-17L, -16L, -1L, 0L, 1L, 255L, 256L}) {
-                    lengths.insert(static_cast<size_t>(static_cast<long>(data) + delta));
+                for (const size_t delta : {data - 17, data - 16, data - 1, data, data + 1, data + 255, data + 256}) {
+                    lengths.insert(delta);
                 }
             }
             if (r == 16) {
@@ -36,21 +42,29 @@ TEST(TruncationSweepTest, EveryCutGivesExactlyTheSectorsThatSurvive)
             }
         }
     }
-
-    for (const size_t length : lengths) {
-        SCOPED_TRACE(::testing::Message() << "image cut at " << length << " of " << image.size() << " bytes");
-        ToolRun tool;
-        const ProgramResult result = tool.Run(Bytes(image.begin(), image.begin() + static_cast<long>(length)));
-        // A sector counts when all of its data lies inside the cut file.
-        const auto survives = [&](int t, int r) {
-            return t < 52 && disk.DataOffset(t, static_cast<size_t>(r - 1)) + 256 <= length;
-        };
-        tool.Check(result, ExpectFromStandardDisk(survives, length < 688, tool.ImagePath()));
-        if (::testing::Test::HasFailure()) {
-            break;  // one failing length says enough
-        }
-    }
+    return std::vector<size_t>(lengths.begin(), lengths.end());
 }
+
+class TruncationSweepTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(TruncationSweepTest, GivesExactlyTheSectorsThatSurvive)
+{
+    const DiskImage& disk = SweptDisk();
+    const Bytes image = disk.Build();
+    const size_t length = GetParam();
+    ToolRun tool;
+    const ProgramResult result = tool.Run(Bytes(image.begin(), image.begin() + static_cast<long>(length)));
+    // A sector counts when all of its data lies inside the cut file.
+    const auto survives = [&](int t, int r) {
+        return t < 52 && disk.DataOffset(t, static_cast<size_t>(r - 1)) + 256 <= length;
+    };
+    tool.Check(result, ExpectFromStandardDisk(survives, length < 688, tool.ImagePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CutAt, TruncationSweepTest, ::testing::ValuesIn(CutLengths()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::to_string(info.param) + "Bytes";
+                         });
 
 }  // namespace
 }  // namespace d88test

@@ -75,6 +75,8 @@ ProgramResult ToolRun::Run(const Bytes& image)
 {
     const fs::path path = ImagePath();
     WriteFile(path, image);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     const auto before = fs::last_write_time(path);
     const std::set<std::string> inBefore = ListDir(In());
 
@@ -92,7 +94,22 @@ ProgramResult ToolRun::Run(const Bytes& image)
 
 ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const std::string& argv0)
 {
-    return RunProgram(D88CUT_PATH, args, Out(), argv0, unprivileged);
+    if (!unprivileged) {
+        return RunProgram(D88CUT_PATH, args, Out(), argv0);
+    }
+    // The unprivileged user may be unable to reach the build tree, so it
+    // runs a copy of the program from the scratch directory, which it may
+    // enter and read whatever the umask.
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    const fs::path bin = m_dir / "bin";
+    fs::create_directories(bin);
+    const fs::path program = bin / fs::path(D88CUT_PATH).filename();
+    fs::copy_file(D88CUT_PATH, program, fs::copy_options::overwrite_existing);
+    for (const fs::path& path : {m_dir.Path(), In(), bin, program}) {
+        fs::permissions(path, open, fs::perm_options::add);
+    }
+    return RunProgram(program.string(), args, Out(), argv0, true);
 }
 
 void ToolRun::Check(const ProgramResult& result, const Expected& expected) const

@@ -1,0 +1,130 @@
+// Fuzz target: any bytes as a D88 file, driven through every operation of
+// the reader and through the tool's extraction walk.
+//
+// The input is the image itself. Its last bytes double as the parameters of
+// the reads (IDs, lengths, the sector range), so that one input explores both
+// the image and the ways of asking for its sectors.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "d88/D88File.h"
+#include "driver/Extraction.h"
+
+#include <unistd.h>
+
+D88File g_d88;
+
+namespace {
+
+// Enough for every run the parameters can ask for; ReadSectors never writes
+// past the length it is given.
+uint8_t g_runBuffer[1 << 16];
+
+// Reads beyond the first few disks and IDs only repeat the same code on
+// other bytes; capping them keeps each input fast.
+constexpr int32_t MAX_DISKS_EXPLORED = 4;
+constexpr int32_t MAX_IDS_PER_TRACK = 24;
+
+struct Parameters {
+    explicit Parameters(const uint8_t* data, size_t size)
+    {
+        for (size_t i = 0; i < sizeof bytes; ++i) {
+            bytes[i] = i < size ? data[size - 1 - i] : 0;
+        }
+    }
+    int32_t Byte(size_t i) const { return bytes[i % sizeof bytes]; }
+    // A signed 16-bit value from two bytes, so that negative lengths occur.
+    int32_t Signed16(size_t i) const { return static_cast<int16_t>(Byte(i) | (Byte(i + 1) << 8)); }
+    uint8_t bytes[16];
+};
+
+std::string g_imagePath;
+
+bool WriteImage(const uint8_t* data, size_t size)
+{
+    std::FILE* out = std::fopen(g_imagePath.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
+void ExploreReader(const Parameters& p)
+{
+    D88File reader;
+    if (!reader.Open(g_imagePath.c_str())) {
+        return;
+    }
+    reader.SetSectorRange(p.Byte(0) % 20, p.Byte(1) % 20);
+    const int32_t disks = reader.GetDiskCount();
+    for (int32_t disk = -1; disk <= disks && disk < MAX_DISKS_EXPLORED; ++disk) {
+        reader.SelectDisk(disk);
+        (void)reader.GetDiskName();
+        (void)reader.GetMediaType();
+        for (int32_t track = -1; track <= D88_MAX_TRACKS; ++track) {
+            uint8_t ids[4 * MAX_IDS_PER_TRACK];
+            const int32_t listed = reader.ReadTrackIds(track, ids, p.Byte(2) % static_cast<int32_t>(sizeof ids));
+            for (int32_t at = 0; at + 4 <= listed; at += 4) {
+                const int32_t maxLength = p.Signed16(3) % 2048;
+                reader.ReadSector(track, ids[at], ids[at + 1], ids[at + 2], ids[at + 3],
+                                  g_runBuffer, maxLength);
+            }
+            reader.ReadSector(track, p.Byte(5), p.Byte(6), p.Byte(7), p.Byte(8) % 4, g_runBuffer, 256);
+            if (listed >= 4) {
+                const int32_t length = p.Signed16(9) % static_cast<int32_t>(sizeof g_runBuffer);
+                reader.ReadSectors(track, ids[0], ids[1], ids[2], p.Byte(11) % 26 - 1, g_runBuffer, length);
+            }
+        }
+    }
+    // Reopening the used object, and closing it twice.
+    reader.Open(g_imagePath.c_str());
+    reader.SelectDisk(0);
+    reader.Open(nullptr);
+    reader.Open(nullptr);
+}
+
+void RunTheTool()
+{
+    // As the program's entry point does, on a reader opened afresh.
+    if (!g_d88.Open(g_imagePath.c_str())) {
+        return;
+    }
+    g_d88.SelectDisk(0);
+    g_d88.SetSectorRange(1, 16);
+    WalkCutTable();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Everything the target writes goes into a directory of its own.
+    char pattern[] = "/tmp/d88cut-fuzz-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr || chdir(dir) != 0) {
+        std::perror("fuzz scratch directory");
+        std::abort();
+    }
+    g_imagePath = std::string(dir) + "/input.d88";
+    // The walk's lines are of no interest here.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::perror("stdout");
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!WriteImage(data, size)) {
+        std::perror("fuzz input file");
+        std::abort();
+    }
+    const Parameters parameters(data, size);
+    ExploreReader(parameters);
+    RunTheTool();
+    return 0;
+}
