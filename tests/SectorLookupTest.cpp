@@ -79,14 +79,13 @@ std::vector<LookupCase> LookupCases()
     // A record whose stored data size lies: it claims 0 bytes, so the next
     // header is read from its data, which here is a well-formed record.
     SectorRecord liar = Sector(2, 1, 1, 1, 2, 0, 0);
-    Bytes inner(16, 0);
-    inner[0] = 2;
-    inner[1] = 1;
-    inner[2] = 9;
-    inner[3] = 1;
-    inner[4] = 2;   // sector count 2
-    inner[14] = 4;  // data size 4
-    inner.insert(inner.end(), {0xAB, 0xCD, 0xEF, 0x01});
+    const Bytes inner = {
+        2, 1, 9, 1,              // C, H, R, N
+        2, 0,                    // sector count 2
+        0, 0, 0, 0, 0, 0, 0, 0,  // unused
+        4, 0,                    // data size 4
+        0xAB, 0xCD, 0xEF, 0x01,  // data
+    };
     liar.data = inner;
     liar.storedDataSize = 0;
     cases.push_back({"a data size that lies moves the next header", {liar}, {2, 1, 9, 1}, 256,

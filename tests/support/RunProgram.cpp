@@ -24,6 +24,11 @@ std::vector<std::string> WrapperWords()
 {
     std::vector<std::string> words;
     const char* wrapper = std::getenv("D88CUT_E2E_WRAPPER");
+#ifdef D88CUT_LAUNCHER
+    if (wrapper == nullptr) {
+        wrapper = D88CUT_LAUNCHER;
+    }
+#endif
     if (wrapper != nullptr) {
         std::istringstream in(wrapper);
         for (std::string word; in >> word;) {
@@ -50,6 +55,16 @@ std::string ReadText(const fs::path& path)
 }
 
 #ifdef _WIN32
+
+// Paths from the build system may be Unix paths when the tests run under
+// wine, which shows the host's root directory as drive Z:.
+fs::path NativePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') {
+        return fs::u8path("Z:" + path).make_preferred();
+    }
+    return fs::u8path(path);
+}
 
 // Quotes one argument the way the C runtime's command line parser reads it.
 std::wstring QuoteArgument(const std::wstring& arg)
@@ -102,7 +117,7 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(fs::u8path(executable).wstring().c_str(), commandLine.data(),
+    const BOOL started = CreateProcessW(NativePath(executable).wstring().c_str(), commandLine.data(),
                                         nullptr, nullptr, TRUE, 0, nullptr,
                                         workDir.wstring().c_str(), &startup, &process);
     CloseHandle(out);

@@ -20,7 +20,8 @@ struct ProgramResult {
 // not empty, is passed as the program's name instead of its path. When the
 // environment variable D88CUT_E2E_WRAPPER is set (for example to a valgrind
 // command line), the program runs under that command, whose words are split
-// at spaces; `argv0` is then ignored. On Windows, CR LF line ends in the
+// at spaces; so it does under the emulator of a cross build. `argv0` is then
+// ignored. On Windows, CR LF line ends in the
 // captured text are turned into LF. With `unprivileged`, a program started
 // by root runs as the user nobody, so that file permissions hold for it.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
