@@ -36,18 +36,7 @@ const Run RUNS[] = {
 Bytes StandardImage() { return StandardDisk(80).Build(); }
 
 // Each track's sectors stored in the order 1, 3, 5, ..., 15, 2, 4, ..., 16.
-Bytes InterleavedImage()
-{
-    DiskImage disk = StandardDisk(80);
-    for (int t = 0; t < 80; ++t) {
-        Track& track = disk.TrackAt(t);
-        Track interleaved;
-        for (size_t i = 0; i < track.size(); i += 2) interleaved.push_back(track[i]);
-        for (size_t i = 1; i < track.size(); i += 2) interleaved.push_back(track[i]);
-        track = interleaved;
-    }
-    return disk.Build();
-}
+Bytes InterleavedImage() { return InterleavedDisk(80).Build(); }
 
 // Every track that the table reads holds 65,535 records, all claiming a
 // sector count of 65,535; the sixteen wanted sectors come last, behind

@@ -48,11 +48,7 @@ int main(int argc, char** argv)
 
     DiskImage shuffled = TableTracks();
     for (int t : {12, 26, 27, 28, 29, 30, 34, 35, 36, 37, 49, 50}) {
-        Track& track = shuffled.TrackAt(t);
-        Track interleaved;
-        for (size_t i = 0; i < track.size(); i += 2) interleaved.push_back(track[i]);
-        for (size_t i = 1; i < track.size(); i += 2) interleaved.push_back(track[i]);
-        track = interleaved;
+        shuffled.SetTrack(t, Interleaved(shuffled.TrackAt(t)));
     }
     ok &= Write(dir, "shuffled.d88", shuffled.Build());
 

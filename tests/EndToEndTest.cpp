@@ -12,13 +12,6 @@
 namespace d88test {
 namespace {
 
-const SectorPresent EVERY_SECTOR = [](int, int) { return true; };
-
-// The tool's open-failure message: "The file cannot be opened." in Shift-JIS.
-const std::string OPEN_FAILURE =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
-    "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x2E\x0A";
-
 class EndToEndTest : public ::testing::Test {
 protected:
     ToolRun tool;
@@ -149,18 +142,7 @@ TEST_F(EndToEndTest, SectorsAreSoughtByTheIdThatTheTrackIndexGives)
 
 TEST_F(EndToEndTest, SectorsStoredOutOfOrderAreFound)
 {
-    DiskImage disk = StandardDisk(80);
-    for (int t = 0; t < 80; ++t) {
-        Track& track = disk.TrackAt(t);
-        Track interleaved;
-        for (size_t start : {0u, 1u}) {
-            for (size_t i = start; i < track.size(); i += 2) {
-                interleaved.push_back(track[i]);
-            }
-        }
-        track = interleaved;
-    }
-    tool.Check(tool.Run(disk.Build()), ExpectFromStandardDisk(EVERY_SECTOR));
+    tool.Check(tool.Run(InterleavedDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
 }
 
 TEST_F(EndToEndTest, ExtractsAreWrittenByteForByteInBinary)
@@ -186,12 +168,7 @@ TEST_F(EndToEndTest, ExtractsAreWrittenByteForByteInBinary)
             for (size_t i = 0; i < 256; ++i) {
                 expected.push_back(static_cast<uint8_t>(i + static_cast<size_t>(r)));
             }
-            if (r == 16) {
-                ++track;
-                r = 1;
-            } else {
-                ++r;
-            }
+            StepToNextSector(track, r);
         }
         EXPECT_TRUE(BytesEqual(expected, ReadFile(tool.Out() / row.name).value_or(Bytes())));
     }

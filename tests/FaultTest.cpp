@@ -11,12 +11,6 @@
 namespace d88test {
 namespace {
 
-const SectorPresent EVERY_SECTOR = [](int, int) { return true; };
-
-const std::string OPEN_FAILURE =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
-    "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x2E\x0A";
-
 class FaultTest : public ::testing::Test {
 protected:
     ToolRun tool;

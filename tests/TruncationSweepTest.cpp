@@ -34,12 +34,7 @@ std::vector<size_t> CutLengths()
                     lengths.insert(delta);
                 }
             }
-            if (r == 16) {
-                ++track;
-                r = 1;
-            } else {
-                ++r;
-            }
+            StepToNextSector(track, r);
         }
     }
     return std::vector<size_t>(lengths.begin(), lengths.end());

@@ -188,6 +188,36 @@ DiskImage StandardDisk(int tracks)
     return disk;
 }
 
+Track Interleaved(const Track& track)
+{
+    Track interleaved;
+    for (size_t start : {0u, 1u}) {
+        for (size_t i = start; i < track.size(); i += 2) {
+            interleaved.push_back(track[i]);
+        }
+    }
+    return interleaved;
+}
+
+DiskImage InterleavedDisk(int tracks)
+{
+    DiskImage disk = StandardDisk(tracks);
+    for (int t = 0; t < tracks; ++t) {
+        disk.SetTrack(t, Interleaved(disk.TrackAt(t)));
+    }
+    return disk;
+}
+
+void StepToNextSector(int& track, int& r)
+{
+    if (r == 16) {
+        ++track;
+        r = 1;
+    } else {
+        ++r;
+    }
+}
+
 Bytes LabelledRun(int track, int r, size_t length)
 {
     Bytes out;
@@ -195,12 +225,7 @@ Bytes LabelledRun(int track, int r, size_t length)
         const Bytes sector = LabelledSectorData(track, r);
         out.insert(out.end(), sector.begin(),
                    sector.begin() + static_cast<long>(std::min(sector.size(), length - out.size())));
-        if (r == 16) {
-            ++track;
-            r = 1;
-        } else {
-            ++r;
-        }
+        StepToNextSector(track, r);
     }
     return out;
 }

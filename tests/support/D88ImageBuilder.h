@@ -91,6 +91,16 @@ Track StandardTrack(int track, int count = 16);
 // A disk whose tracks 0 to tracks - 1 are all standard tracks.
 DiskImage StandardDisk(int tracks = 80);
 
+// The same records stored interleaved: those at even places first, then
+// those at odd places (for sixteen sectors: 1, 3, ..., 15, 2, 4, ..., 16).
+Track Interleaved(const Track& track);
+// A standard disk of `tracks` tracks with every track interleaved.
+DiskImage InterleavedDisk(int tracks = 80);
+
+// Moves (track, r) on to the next sector of a run over standard tracks:
+// after sector 16 comes sector 1 of the next track index.
+void StepToNextSector(int& track, int& r);
+
 // The bytes that a run of 256-byte sectors, R 1 to 16 on every track, would
 // read from standard tracks, starting at (track, r): the reference against
 // which extracts are compared.

@@ -14,6 +14,12 @@ const std::vector<CutRow> CUT_ROWS = {
     {"DEMO2", 29, 3, 6656},
 };
 
+const std::string OPEN_FAILURE =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
+    "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x2E\x0A";
+
+const SectorPresent EVERY_SECTOR = [](int, int) { return true; };
+
 std::string CuttingLine(const std::string& name) { return "cutting ... " + name + "\n"; }
 
 std::string NotFoundLine(const CutRow& row)
@@ -46,12 +52,7 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
         int r = row.sector;
         while (delivered < row.size && !noDiskImage && present(track, r)) {
             delivered += 256;
-            if (r == 16) {
-                ++track;
-                r = 1;
-            } else {
-                ++r;
-            }
+            StepToNextSector(track, r);
         }
         delivered = std::min(delivered, row.size);
         if (delivered == 0) {

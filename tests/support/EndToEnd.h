@@ -26,6 +26,9 @@ struct CutRow {
 };
 extern const std::vector<CutRow> CUT_ROWS;
 
+// The open-failure message: "The file cannot be opened." in Shift-JIS.
+extern const std::string OPEN_FAILURE;
+
 // What one run should produce.
 struct Expected {
     int exitStatus = 0;
@@ -37,6 +40,7 @@ struct Expected {
 
 // Whether a sector of the standard labelled disk is delivered in full.
 using SectorPresent = std::function<bool(int track, int r)>;
+extern const SectorPresent EVERY_SECTOR;
 
 // The outcome of a run on a standard labelled disk (256-byte sectors R 1 to
 // 16, in order) of which only the sectors that `present` accepts can be
