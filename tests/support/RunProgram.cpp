@@ -189,9 +189,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     ProgramResult result;
     result.invokedAs = (wrapped || argv0.empty()) ? program : argv0;
     argv.push_back(result.invokedAs);
-    if (wrapped) {
-        argv.back() = program;
-    }
     argv.insert(argv.end(), args.begin(), args.end());
 
     const ScratchDir capture;
