@@ -50,10 +50,7 @@ TEST_F(EndToEndTest, ReportsAFileThatCannotBeOpenedInShiftJis)
 {
     ASSERT_EQ(30u, OPEN_FAILURE.size());
     const ProgramResult result = tool.RunWithArgs({(tool.In() / "missing.d88").string()});
-    Expected expected;
-    expected.exitStatus = 1;
-    expected.err = OPEN_FAILURE;
-    tool.Check(result, expected);
+    tool.Check(result, ExpectOpenFailure());
 }
 
 TEST_F(EndToEndTest, SaysOnceThatAFileWithoutADiskImageHoldsNone)

@@ -20,20 +20,14 @@ TEST_F(FaultTest, AnImagePathThatIsADirectoryCannotBeOpened)
 {
     fs::create_directory(tool.In() / "disk.d88");
     const ProgramResult result = tool.RunWithArgs({(tool.In() / "disk.d88").string()});
-    Expected expected;
-    expected.exitStatus = 1;
-    expected.err = OPEN_FAILURE;
-    tool.Check(result, expected);
+    tool.Check(result, ExpectOpenFailure());
 }
 
 TEST_F(FaultTest, AnImagePathThroughAFileCannotBeOpened)
 {
     WriteFile(tool.In() / "plain", StandardDisk(1).Build());
     const ProgramResult result = tool.RunWithArgs({(tool.In() / "plain" / "image.d88").string()});
-    Expected expected;
-    expected.exitStatus = 1;
-    expected.err = OPEN_FAILURE;
-    tool.Check(result, expected);
+    tool.Check(result, ExpectOpenFailure());
 }
 
 #ifndef _WIN32
@@ -45,10 +39,7 @@ TEST_F(FaultTest, AnUnreadableImageCannotBeOpened)
     fs::permissions(image, fs::perms::none);
     tool.unprivileged = true;
     const ProgramResult result = tool.RunWithArgs({image.string()});
-    Expected expected;
-    expected.exitStatus = 1;
-    expected.err = OPEN_FAILURE;
-    tool.Check(result, expected);
+    tool.Check(result, ExpectOpenFailure());
 }
 
 TEST_F(FaultTest, AReadOnlyOutputDirectoryGetsOneLinePerRow)

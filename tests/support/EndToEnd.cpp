@@ -72,6 +72,14 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
     return expected;
 }
 
+Expected ExpectOpenFailure()
+{
+    Expected expected;
+    expected.exitStatus = 1;
+    expected.err = OPEN_FAILURE;
+    return expected;
+}
+
 ProgramResult ToolRun::Run(const Bytes& image)
 {
     const fs::path path = ImagePath();

@@ -48,6 +48,10 @@ extern const SectorPresent EVERY_SECTOR;
 Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage = false,
                                 const std::string& imagePath = "");
 
+// A run that could not open its image: the Shift-JIS message, status 1 and
+// no file.
+Expected ExpectOpenFailure();
+
 // The lines of standard output and standard error for one row.
 std::string CuttingLine(const std::string& name);
 std::string NotFoundLine(const CutRow& row);
