@@ -144,14 +144,15 @@ void BM_ExtractionWalk(benchmark::State& state)
     const int savedStdout = dup(STDOUT_FILENO);
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
+    const std::string path = TheImages().Path(which).string();
     for (auto _ : state) {
-        if (!g_d88.Open(TheImages().Path(which).string().c_str())) {
+        if (!g_d88.Open(path.c_str())) {
             state.SkipWithError("cannot open the image");
             break;
         }
         g_d88.SelectDisk(0);
         g_d88.SetSectorRange(1, 16);
-        if (!WalkCutTable()) {
+        if (!WalkCutTable(path.c_str())) {
             state.SkipWithError("an extract was not written in full");
             break;
         }

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "d88/D88Stream.h"
-
 D88File::D88File()
     : m_file(nullptr),
       m_curDisk(-1),
@@ -16,7 +14,9 @@ D88File::D88File()
       m_curOffset(0),
       m_trackOffset(),
       m_mediaType(-1),
-      m_diskName()
+      m_diskName(),
+      m_readError(0),
+      m_stoppedAtAddressLimit(false)
 {
 }
 
@@ -41,6 +41,8 @@ void D88File::ResetToNew()
     std::memset(m_trackOffset, 0, sizeof m_trackOffset);
     m_mediaType = -1;
     std::memset(m_diskName, 0, sizeof m_diskName);
+    m_readError = 0;
+    m_stoppedAtAddressLimit = false;
 }
 
 bool D88File::Open(const char* path)
@@ -56,6 +58,8 @@ bool D88File::Open(const char* path)
         m_diskCount = 0;
         m_curDisk = -1;
         m_mediaType = -1;
+        m_readError = 0;
+        m_stoppedAtAddressLimit = false;
         return true;
     }
 
@@ -73,13 +77,17 @@ bool D88File::Open(const char* path)
     int32_t position = 0;
     while (m_diskCount < D88_MAX_DISKS) {
         m_diskOffset[m_diskCount] = position;
-        if (!SeekAndRead(m_file, position, header, D88_HEADER_SIZE)) {
+        // A seek that fails (the file is a pipe, say) is noted as a read
+        // error and ends the index like the end of the file.
+        if (!SeekTo(position)) {
+            break;
+        }
+        if (!ReadExactly(header, D88_HEADER_SIZE)) {
             // A read error on the very first header, as opposed to the file
             // simply ending, means that the path names no readable file (a
             // directory, say): that is a file that cannot be opened.
-            if (m_diskCount == 0 && std::ferror(m_file) != 0) {
-                std::fclose(m_file);
-                m_file = nullptr;
+            if (m_diskCount == 0 && m_readError != 0) {
+                ResetToNew();
                 return false;
             }
             break;
@@ -117,7 +125,7 @@ bool D88File::SelectDisk(int32_t index)
         return false;
     }
     uint8_t header[D88_HEADER_SIZE];
-    if (!SeekAndRead(m_file, m_diskOffset[index], header, D88_HEADER_SIZE)) {
+    if (!SeekTo(m_diskOffset[index]) || !ReadExactly(header, D88_HEADER_SIZE)) {
         return false;
     }
 

@@ -44,6 +44,22 @@ public:
     // The selected disk's media type byte (0 to 255), or -1 when none.
     int32_t GetMediaType() const { return m_mediaType; }
 
+    // The errno of the first read or seek of the file that failed with an
+    // error since Open, as opposed to one that met the end of the file; 0
+    // when there has been none. Reads that fail this way deliver nothing, so
+    // the results of the operations stay as they are; this tells the caller
+    // that the fault was the medium or the kind of file, not the image.
+    int GetReadError() const { return m_readError; }
+    // True when the last ReadSector or ReadTrackIds stopped short because it
+    // would have had to reach past file position 2^31 - 1, the last that this
+    // reader addresses. After ReadSectors it tells about the sector at which
+    // the run stopped.
+    bool StoppedAtAddressLimit() const { return m_stoppedAtAddressLimit; }
+    // The open stream, or null, for callers that need to know which file it
+    // is (to avoid writing over it, say). Reading from it or moving it would
+    // upset the reader.
+    std::FILE* GetStream() const { return m_file; }
+
     // Finds the sector with ID (c, h, r, n) on track index `track` of the
     // selected disk and copies up to `maxLength` bytes of its data into
     // `buffer`. Returns the number of bytes copied; 0 when the track cannot
@@ -77,6 +93,17 @@ private:
     // Reads one sector record header at the stream's position into `header`.
     bool ReadRecordHeader(int32_t& position, uint8_t* header);
 
+    // The stream operations that every read goes through. Each notes the
+    // first call that fails with an error in m_readError.
+    bool SeekTo(int32_t position);
+    bool SeekForward(int32_t count);
+    // Reads up to `size` bytes at the stream's position; returns how many came.
+    int32_t ReadUpTo(uint8_t* buffer, int32_t size);
+    bool ReadExactly(uint8_t* buffer, int32_t size) { return ReadUpTo(buffer, size) == size; }
+    void NoteError(int error);
+    // Notes that a scan was stopped by the last position this reader holds.
+    void NoteAddressLimit() { m_stoppedAtAddressLimit = true; }
+
     std::FILE* m_file;
     int32_t m_curDisk;
     int32_t m_diskCount;
@@ -88,6 +115,8 @@ private:
     int32_t m_trackOffset[D88_MAX_TRACKS];
     int32_t m_mediaType;
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
+    int m_readError;
+    bool m_stoppedAtAddressLimit;
 };
 
 #endif  // D88_D88FILE_H

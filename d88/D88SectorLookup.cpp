@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "d88/D88File.h"
-#include "d88/D88Stream.h"
 
 namespace {
 
@@ -34,11 +33,15 @@ bool D88File::SeekToTrack(int32_t track, int32_t& position)
     // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
     // past INT32_MAX is no position this reader can hold.
     const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
-    if (start < 0 || start > INT32_MAX) {
+    if (start < 0) {
+        return false;
+    }
+    if (start > INT32_MAX) {
+        NoteAddressLimit();
         return false;
     }
     position = static_cast<int32_t>(start);
-    return SeekTo(m_file, position);
+    return SeekTo(position);
 }
 
 bool D88File::SkipForward(int32_t& position, int32_t count)
@@ -46,6 +49,7 @@ bool D88File::SkipForward(int32_t& position, int32_t count)
     // position and count are both 0 to INT32_MAX, so the sum fits in 64 bits.
     const int64_t target = static_cast<int64_t>(position) + count;
     if (target > INT32_MAX) {
+        NoteAddressLimit();
         return false;
     }
     if (count <= SHORT_SKIP_LIMIT) {
@@ -53,10 +57,10 @@ bool D88File::SkipForward(int32_t& position, int32_t count)
         // inside the skipped bytes, the next header could not be read after a
         // seek either, so giving up here changes no result.
         uint8_t scratch[SHORT_SKIP_LIMIT];
-        if (count > 0 && !ReadExactly(m_file, scratch, count)) {
+        if (count > 0 && !ReadExactly(scratch, count)) {
             return false;
         }
-    } else if (std::fseek(m_file, static_cast<long>(count), SEEK_CUR) != 0) {
+    } else if (!SeekForward(count)) {
         return false;
     }
     position = static_cast<int32_t>(target);
@@ -66,9 +70,10 @@ bool D88File::SkipForward(int32_t& position, int32_t count)
 bool D88File::ReadRecordHeader(int32_t& position, uint8_t* header)
 {
     if (position > INT32_MAX - D88_SECTOR_HEADER_SIZE) {
+        NoteAddressLimit();
         return false;
     }
-    if (!ReadExactly(m_file, header, D88_SECTOR_HEADER_SIZE)) {
+    if (!ReadExactly(header, D88_SECTOR_HEADER_SIZE)) {
         return false;
     }
     position += D88_SECTOR_HEADER_SIZE;
@@ -78,6 +83,7 @@ bool D88File::ReadRecordHeader(int32_t& position, uint8_t* header)
 int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                             uint8_t* buffer, int32_t maxLength)
 {
+    m_stoppedAtAddressLimit = false;
     if (maxLength < 0) {
         return 0;
     }
@@ -106,9 +112,9 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
             int32_t length = dataSize < maxLength ? dataSize : maxLength;
             if (length > INT32_MAX - position) {
                 length = INT32_MAX - position;
+                NoteAddressLimit();
             }
-            return static_cast<int32_t>(
-                std::fread(buffer, 1, static_cast<size_t>(length), m_file));
+            return ReadUpTo(buffer, length);
         }
         if (!SkipForward(position, dataSize)) {
             return 0;
@@ -121,6 +127,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
 
 int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
 {
+    m_stoppedAtAddressLimit = false;
     int32_t position = 0;
     if (!SeekToTrack(track, position)) {
         return 0;

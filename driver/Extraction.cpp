@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "driver/FileIdentity.h"
+#include "driver/StandardOutput.h"
+
 const CutEntry cutTable[6] = {
     {"OP", 12, 1, 0x1000},
     {"OVER", 34, 5, 0x3200},
@@ -20,9 +23,59 @@ namespace {
 // The size code of the 256-byte sectors that every row is made of.
 constexpr int32_t CUT_SIZE_CODE = 1;
 
+// Added to a row's line when the reader stopped at the last file position
+// that it can hold.
+const char ADDRESS_LIMIT_NOTE[] = " (past the 2 GiB that the reader addresses)";
+
+// The image's path as the user gave it, for the read error line, and
+// whether that line has been printed.
+const char* g_imagePath = "image";
+bool g_readErrorReported = false;
+
 const char* SystemReason(int error)
 {
     return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+// A read error of the image is told once, in front of the line of the first
+// row that it cut short, or of the first row at all when it came earlier.
+void ReportReadErrorOnce()
+{
+    const int error = g_d88.GetReadError();
+    if (error != 0 && !g_readErrorReported) {
+        std::fprintf(stderr, "d88cut: %s: read error: %s\n", g_imagePath, SystemReason(error));
+        g_readErrorReported = true;
+    }
+}
+
+const char* AddressLimitNote()
+{
+    return g_d88.StoppedAtAddressLimit() ? ADDRESS_LIMIT_NOTE : "";
+}
+
+enum class OutputName { FREE, IS_THE_IMAGE, UNCHECKED };
+
+// Whether opening `name` for writing would empty the image that is being
+// read: the same name, a symbolic link to it or a hard link of it. When that
+// cannot be told, `error` gets the system's reason.
+OutputName CheckOutputName(const char* name, int& error)
+{
+    FileIdentity output;
+    const int outputError = IdentifyPath(name, output);
+    if (outputError == ENOENT) {
+        return OutputName::FREE;  // nothing of that name yet
+    }
+    if (outputError != 0) {
+        error = outputError;
+        return OutputName::UNCHECKED;
+    }
+    FileIdentity image;
+    const int imageError = IdentifyStream(g_d88.GetStream(), image);
+    if (imageError != 0) {
+        error = imageError;
+        return OutputName::UNCHECKED;
+    }
+    return SameFile(output, image) ? OutputName::IS_THE_IMAGE : OutputName::FREE;
 }
 
 }  // namespace
@@ -37,19 +90,35 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
     }
     const int32_t wanted = skip + length;
     const int32_t delivered = g_d88.ReadSectors(track, c, h, r, n, g_cutBuffer, wanted);
+    ReportReadErrorOnce();
     if (delivered <= 0) {
         // Nothing is created, so an extract left by an earlier run survives.
-        std::fprintf(stderr, "d88cut: %s: track %d sector %d not found on the disk\n", name,
-                     static_cast<int>(track), static_cast<int>(r));
+        std::fprintf(stderr, "d88cut: %s: track %d sector %d not found on the disk%s\n", name,
+                     static_cast<int>(track), static_cast<int>(r), AddressLimitNote());
         return false;
     }
 
-    std::printf("cutting ... %s\n", name);
+    PrintCuttingLine(name);
     // Past the delivered bytes the buffer still holds an earlier row's data
     // or part of the sector at which the run stopped; none of it belongs in
     // this extract.
     if (delivered < wanted) {
         std::memset(g_cutBuffer + delivered, 0, static_cast<size_t>(wanted - delivered));
+    }
+    const char* const limitNote = AddressLimitNote();
+
+    // Opening for writing empties the file, so the image must never be
+    // opened this way, whatever name leads to it.
+    int checkError = 0;
+    switch (CheckOutputName(name, checkError)) {
+    case OutputName::IS_THE_IMAGE:
+        std::fprintf(stderr, "d88cut: %s: is the image file itself; not overwritten\n", name);
+        return false;
+    case OutputName::UNCHECKED:
+        std::fprintf(stderr, "d88cut: %s: cannot create the file: %s\n", name, SystemReason(checkError));
+        return false;
+    case OutputName::FREE:
+        break;
     }
 
     g_outFile = std::fopen(name, "wb");
@@ -77,15 +146,20 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
         return false;
     }
     if (delivered < wanted) {
-        std::fprintf(stderr, "d88cut: %s: only %d of %d bytes read, rest zero-filled\n", name,
-                     static_cast<int>(delivered), static_cast<int>(wanted));
+        std::fprintf(stderr, "d88cut: %s: only %d of %d bytes read, rest zero-filled%s\n", name,
+                     static_cast<int>(delivered), static_cast<int>(wanted), limitNote);
         return false;
     }
     return true;
 }
 
-bool WalkCutTable()
+bool WalkCutTable(const char* imagePath)
 {
+    g_imagePath = imagePath;
+    g_readErrorReported = false;
+    // An error met while the image was opened and its disk selected comes
+    // before every row.
+    ReportReadErrorOnce();
     bool allComplete = true;
     for (const CutEntry* row = cutTable; row->size != 0; ++row) {
         // The table's track indexes are not negative, so halving by a shift
@@ -94,5 +168,7 @@ bool WalkCutTable()
                                       row->sector, CUT_SIZE_CODE, 0, row->size);
         allComplete = allComplete && complete;
     }
-    return allComplete;
+    // A run that met a read error is never complete, even if every row
+    // somehow came out whole.
+    return allComplete && g_d88.GetReadError() == 0;
 }

@@ -32,13 +32,16 @@ extern std::FILE* g_outFile;
 // (c, h, r, n) on track index `track` and writes the last `length` of them to
 // the file `name`. A run that delivers nothing creates no file. A run that
 // ends early still gives a file of `length` bytes, zero past what was read.
-// Every row that is not extracted in full gets one line on standard error.
-// True only when the whole extract was read, written and closed.
+// Every row that is not extracted in full gets one line on standard error,
+// and so does a name that leads to the image itself, which is never opened
+// for writing. True only when the whole extract was read, written and closed.
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t skip, int32_t length);
 
-// Cuts every row of the table from g_d88 in table order. True only when every
-// row was extracted in full.
-bool WalkCutTable();
+// Cuts every row of the table from g_d88 in table order. A read error of the
+// image is told once, as "d88cut: IMAGE: read error: REASON" with
+// `imagePath` for IMAGE. True only when every row was extracted in full and
+// the image was read without error.
+bool WalkCutTable(const char* imagePath);
 
 #endif  // DRIVER_EXTRACTION_H

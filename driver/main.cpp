@@ -3,6 +3,7 @@
 
 #include "d88/D88File.h"
 #include "driver/Extraction.h"
+#include "driver/StandardOutput.h"
 
 // Lives for the whole run; its destructor closes the image at exit.
 D88File g_d88;
@@ -34,10 +35,15 @@ int main(int argc, char** argv)
         std::fputs(OPEN_FAILURE_MESSAGE, stderr);
         return EXIT_USAGE_OR_OPEN;
     }
-    if (!g_d88.SelectDisk(0)) {
+    // When a read error kept the disk from being selected, the walk names
+    // that error instead: the file may well hold a disk image.
+    if (!g_d88.SelectDisk(0) && g_d88.GetReadError() == 0) {
         std::fprintf(stderr, "d88cut: %s: no disk image in the file\n", imagePath);
     }
     g_d88.SetSectorRange(1, 16);
 
-    return WalkCutTable() ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
+    const bool allExtracted = WalkCutTable(imagePath);
+    // Lost cutting lines are a failure of the run like a lost extract.
+    const bool outputComplete = FinishStandardOutput();
+    return allExtracted && outputComplete ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
 }

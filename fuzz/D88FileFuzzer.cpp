@@ -95,7 +95,7 @@ void RunTheTool()
     }
     g_d88.SelectDisk(0);
     g_d88.SetSectorRange(1, 16);
-    WalkCutTable();
+    WalkCutTable(g_imagePath.c_str());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The built d88cut against a hostile file system: outputs that cannot be
-// created or written, images that are no readable file, and very large
-// images. Each fault has its message, its exit status and no other effect.
+// created or written, standard output that cannot be written, images that are
+// no readable file or cannot be sought in, and very large images. Each fault
+// has its message, its exit status and no other effect.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include <fstream>
+
 #include "tests/support/EndToEnd.h"
+#include "tests/support/PipeFeeder.h"
 
 namespace d88test {
 namespace {
@@ -97,6 +101,119 @@ TEST_F(FaultTest, AnImageOfSeveralGigabytesIsCutLikeAnyOther)
     const ProgramResult result = tool.RunWithArgs({image.string()});
     tool.Check(result, ExpectFromStandardDisk(EVERY_SECTOR));
     EXPECT_EQ((uint64_t{1} << 32) + 4096, fs::file_size(image));
+}
+
+struct StandardOutputCase {
+    const char* name;
+    StandardOutput where;
+    int error;
+};
+
+class StandardOutputFaultTest : public ::testing::TestWithParam<StandardOutputCase> {
+protected:
+    ToolRun tool;
+};
+
+// The cutting lines cannot be written: the run says so and fails, and the
+// extracts are written all the same.
+TEST_P(StandardOutputFaultTest, IsReportedAndTheExtractsAreWritten)
+{
+    if (GetParam().where == StandardOutput::DEV_FULL && !fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    tool.standardOutput = GetParam().where;
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.out = "";
+    expected.err = "d88cut: standard output: " + std::string(std::strerror(GetParam().error)) + "\n";
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StandardOutputFaultTest,
+    ::testing::Values(StandardOutputCase{"DevFull", StandardOutput::DEV_FULL, ENOSPC},
+                      // The image takes descriptor 1, open for reading only.
+                      StandardOutputCase{"Closed", StandardOutput::CLOSED, EBADF}),
+    [](const ::testing::TestParamInfo<StandardOutputCase>& info) { return std::string(info.param.name); });
+
+// Regression: with both streams in one log, a row's message came before the
+// cutting lines printed earlier, which sat in the buffer of standard output
+// until the end. Each cutting line is now pushed out before its file is
+// opened.
+TEST_F(FaultTest, ACombinedLogShowsTheLinesInTheOrderOfTheRun)
+{
+    DiskImage disk = StandardDisk(80);
+    disk.RemoveTrack(37);
+    tool.standardOutput = StandardOutput::INTO_STDERR;
+    const ProgramResult result = tool.Run(disk.Build());
+
+    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    expected.err = "cutting ... OP\n"
+                   "cutting ... OVER\n"
+                   "d88cut: OVER: only 11264 of 12800 bytes read, rest zero-filled\n"
+                   "cutting ... END\n"
+                   "cutting ... DEMO1\n"
+                   "cutting ... DEMO2\n";
+    expected.out = "";
+    tool.Check(result, expected);
+}
+
+// A pipe holds the image but cannot be sought in, and the reader seeks for
+// every read: the run names the seek's failure instead of calling the file
+// empty.
+TEST_F(FaultTest, APipeAsTheImageIsAReadError)
+{
+    const PipeFeeder pipe(StandardDisk(80).Build());
+    const ProgramResult result = tool.RunWithArgs({pipe.Path()});
+
+    Expected expected;
+    expected.exitStatus = 2;
+    expected.err = "d88cut: " + pipe.Path() + ": read error: " + std::strerror(ESPIPE) + "\n";
+    for (const CutRow& row : CUT_ROWS) {
+        expected.err += NotFoundLine(row);
+    }
+    tool.Check(result, expected);
+}
+
+// The reader holds file positions as signed 32-bit values. A sector whose
+// data runs past position 2^31 - 1 of a sparse image ends its run there,
+// and the row's line says why.
+TEST_F(FaultTest, ASectorAcrossTheTwoGigabyteLimitEndsTheRunAndSaysWhy)
+{
+    constexpr uint32_t LIMIT = 0x7FFFFFFF;
+    // Track 37's third record, sector 3, has its data start 100 bytes before
+    // position 2^31, so that 99 of its bytes lie below the limit.
+    constexpr uint32_t TRACK_37_AT = LIMIT + 1 - 100 - 2 * 272 - 16;
+
+    DiskImage disk = StandardDisk(80);
+    disk.DiskSize(LIMIT).TrackOffset(37, TRACK_37_AT);
+    DiskImage trackOnly;
+    trackOnly.SetTrack(37, StandardTrack(37));
+    const Bytes trackImage = trackOnly.Build();
+    const Bytes trackBytes(trackImage.begin() + 688, trackImage.end());
+
+    const fs::path image = tool.In() / "image.d88";
+    WriteFile(image, disk.Build());
+    std::error_code error;
+    fs::resize_file(image, TRACK_37_AT, error);
+    if (error) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << error.message();
+    }
+    {
+        std::ofstream out(image, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(TRACK_37_AT);
+        out.write(reinterpret_cast<const char*>(trackBytes.data()), static_cast<std::streamsize>(trackBytes.size()));
+        ASSERT_TRUE(out.good());
+    }
+    const ProgramResult result = tool.RunWithArgs({image.string()});
+
+    // Sectors 1 and 2 of track 37 are read in full.
+    Expected expected = ExpectFromStandardDisk([](int track, int r) { return track != 37 || r <= 2; });
+    expected.err = "d88cut: OVER: only 11776 of 12800 bytes read, rest zero-filled"
+                   " (past the 2 GiB that the reader addresses)\n";
+    tool.Check(result, expected);
 }
 
 #endif

@@ -80,16 +80,18 @@ Expected ExpectOpenFailure()
     return expected;
 }
 
-ProgramResult ToolRun::Run(const Bytes& image)
+ProgramResult ToolRun::Run(const Bytes& image) { return RunOn(ImagePath(), image); }
+
+ProgramResult ToolRun::RunOn(const fs::path& imagePath, const Bytes& image)
 {
-    const fs::path path = ImagePath();
+    const fs::path path = imagePath.is_absolute() ? imagePath : Out() / imagePath;
     WriteFile(path, image);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
     const auto before = fs::last_write_time(path);
     const std::set<std::string> inBefore = ListDir(In());
 
-    ProgramResult result = RunWithArgs({path.string()});
+    ProgramResult result = RunWithArgs({imagePath.string()});
 
     EXPECT_EQ(before, fs::last_write_time(path)) << "the image's time changed";
     const std::optional<Bytes> after = ReadFile(path);
@@ -104,7 +106,7 @@ ProgramResult ToolRun::Run(const Bytes& image)
 ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const std::string& argv0)
 {
     if (!unprivileged) {
-        return RunProgram(D88CUT_PATH, args, Out(), argv0);
+        return RunProgram(D88CUT_PATH, args, Out(), argv0, false, standardOutput);
     }
     // The unprivileged user may be unable to reach the build tree, so it
     // runs a copy of the program from the scratch directory, which it may
@@ -118,7 +120,7 @@ ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const s
     for (const fs::path& path : {m_dir.Path(), In(), bin, program}) {
         fs::permissions(path, open, fs::perm_options::add);
     }
-    return RunProgram(program.string(), args, Out(), argv0, true);
+    return RunProgram(program.string(), args, Out(), argv0, true, standardOutput);
 }
 
 void ToolRun::Check(const ProgramResult& result, const Expected& expected) const

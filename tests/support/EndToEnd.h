@@ -71,12 +71,17 @@ public:
     // test if the run changed the image's bytes or time, or added anything
     // to in/.
     ProgramResult Run(const Bytes& image);
+    // The same with the image written to `imagePath`, which is also the
+    // argument: a path relative to out/ or an absolute one.
+    ProgramResult RunOn(const fs::path& imagePath, const Bytes& image);
     // Runs d88cut in out/ with the given arguments.
     ProgramResult RunWithArgs(const std::vector<std::string>& args, const std::string& argv0 = "");
 
     // Run the tool as an unprivileged user when the tests run as root, so
     // that file permissions hold for it.
     bool unprivileged = false;
+    // Where the tool's standard output goes.
+    StandardOutput standardOutput = StandardOutput::CAPTURED;
 
     // Compares status, both streams and every file of out/ with `expected`.
     void Check(const ProgramResult& result, const Expected& expected) const;

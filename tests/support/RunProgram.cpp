@@ -99,7 +99,8 @@ HANDLE OpenCapture(const fs::path& path)
 }
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
-           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool)
+           const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool,
+           StandardOutput)
 {
     std::wstring commandLine;
     for (const std::string& arg : argv) {
@@ -138,9 +139,32 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 // The user and group nobody.
 constexpr uid_t NOBODY = 65534;
 
+// Sets up file descriptor 1 of the child as `mode` says; `err` is its
+// standard error, already open.
+bool SetUpStandardOutput(StandardOutput mode, int out, int err)
+{
+    switch (mode) {
+    case StandardOutput::CAPTURED:
+        return dup2(out, 1) >= 0;
+    case StandardOutput::INTO_STDERR:
+        return dup2(err, 1) >= 0;
+    case StandardOutput::DEV_FULL: {
+        const int full = open("/dev/full", O_WRONLY);
+        const bool ready = full >= 0 && dup2(full, 1) >= 0;
+        if (full > 2) {
+            close(full);
+        }
+        return ready;
+    }
+    case StandardOutput::CLOSED:
+        return close(1) == 0 || errno == EBADF;
+    }
+    return false;
+}
+
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath,
-           bool unprivileged)
+           bool unprivileged, StandardOutput standardOutput)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -156,9 +180,19 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            dup2(in, 0) < 0 || chdir(workDir.c_str()) != 0) {
+        if (out < 0 || err < 0 || in < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
+            chdir(workDir.c_str()) != 0) {
             _exit(127);
+        }
+        if (!SetUpStandardOutput(standardOutput, out, 2)) {
+            _exit(127);
+        }
+        // None of the descriptors opened here may be left for the program:
+        // with standard output closed, its first file must get number 1.
+        for (const int fd : {out, err, in}) {
+            if (fd > 2) {
+                close(fd);
+            }
         }
         if (unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
@@ -181,7 +215,8 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& workDir, const std::string& argv0, bool unprivileged)
+                         const fs::path& workDir, const std::string& argv0, bool unprivileged,
+                         StandardOutput standardOutput)
 {
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
@@ -194,9 +229,25 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
-    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged);
+    result.exitStatus =
+        Launch(argv, executable, workDir, outPath, errPath, unprivileged, standardOutput);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
+    return result;
+}
+
+ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
+                                 const fs::path& workDir)
+{
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ScratchDir capture;
+    ProgramResult result;
+    result.invokedAs = program;
+    result.exitStatus = Launch(argv, program, workDir, capture / "stdout", capture / "stderr", false,
+                               StandardOutput::CAPTURED);
+    result.out = ReadText(capture / "stdout");
+    result.err = ReadText(capture / "stderr");
     return result;
 }
 

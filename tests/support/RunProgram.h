@@ -9,6 +9,15 @@
 
 namespace d88test {
 
+// Where the program's standard output goes. Only capturing it is supported
+// on Windows.
+enum class StandardOutput {
+    CAPTURED,     // into ProgramResult::out
+    INTO_STDERR,  // the same open file as standard error, as with `>log 2>&1`
+    DEV_FULL,     // /dev/full, where every write fails with ENOSPC
+    CLOSED,       // no file descriptor 1 at all
+};
+
 struct ProgramResult {
     int exitStatus = -1;   // the exit status, or -1 when the program did not exit normally
     std::string out;       // everything written to standard output
@@ -26,7 +35,12 @@ struct ProgramResult {
 // by root runs as the user nobody, so that file permissions hold for it.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& argv0 = "",
-                         bool unprivileged = false);
+                         bool unprivileged = false,
+                         StandardOutput standardOutput = StandardOutput::CAPTURED);
+
+// The same without any wrapper or emulator: `program` is run as it is.
+ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
+                                 const std::filesystem::path& workDir);
 
 }  // namespace d88test
 

@@ -1,0 +1,16 @@
+// The tool's lines on standard output, and whether they all arrived.
+#ifndef DRIVER_STANDARDOUTPUT_H
+#define DRIVER_STANDARDOUTPUT_H
+
+// Prints "cutting ... NAME" and pushes it out at once, so that it stands
+// before anything that the row brings about later, also in a log that takes
+// standard output and standard error together, and even if the process is
+// killed before it ends.
+void PrintCuttingLine(const char* name);
+
+// Pushes out whatever standard output still holds. True when everything
+// written to it arrived; otherwise prints "d88cut: standard output: REASON"
+// on standard error and returns false.
+bool FinishStandardOutput();
+
+#endif  // DRIVER_STANDARDOUTPUT_H
