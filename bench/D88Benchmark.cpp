@@ -1,6 +1,7 @@
 // What reading costs: single sectors, the five runs and the whole extraction
-// walk, on a standard image, on one whose tracks are interleaved, and on an
-// adversarial image built to make every lookup scan as far as it can.
+// walk, on a standard image, on one whose tracks are interleaved, on an
+// adversarial image whose tracks are as long as their sector counts allow,
+// and on a crafted chain that every lookup walks nearly to its end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 
 #include "d88/D88File.h"
 #include "driver/Extraction.h"
-#include "tests/support/D88ImageBuilder.h"
+#include "bench/BenchImages.h"
 #include "tests/support/TestFiles.h"
 
 D88File g_d88;
@@ -20,9 +21,7 @@ D88File g_d88;
 namespace {
 
 using namespace d88test;
-
-// The tracks that the tool's table reads.
-const int TABLE_TRACKS[] = {12, 26, 27, 28, 29, 30, 34, 35, 36, 37, 49, 50};
+using namespace d88bench;
 
 struct Run {
     const char* name;
@@ -33,51 +32,28 @@ const Run RUNS[] = {
     {"DEMO1", 26, 10, 10752}, {"DEMO2", 29, 3, 6656},
 };
 
-Bytes StandardImage() { return StandardDisk(80).Build(); }
-
-// Each track's sectors stored in the order 1, 3, 5, ..., 15, 2, 4, ..., 16.
-Bytes InterleavedImage() { return InterleavedDisk(80).Build(); }
-
-// Every track that the table reads holds 65,535 records, all claiming a
-// sector count of 65,535; the sixteen wanted sectors come last, behind
-// records of no or a few data bytes whose IDs match nothing, so that every
-// lookup walks a full sector count of records.
-Bytes AdversarialImage()
-{
-    constexpr int RECORDS = 65535;
-    DiskImage disk;
-    for (int t : TABLE_TRACKS) {
-        Track track;
-        track.reserve(RECORDS);
-        for (int i = 0; i < RECORDS - 16; ++i) {
-            track.push_back(Record(0xFF, 0xFF, 0xFF, 0xFF, RECORDS, Bytes(static_cast<size_t>(i % 4), 0)));
-        }
-        for (SectorRecord record : StandardTrack(t)) {
-            record.sectorCount = RECORDS;
-            track.push_back(record);
-        }
-        disk.SetTrack(t, track);
-    }
-    return disk.Build();
-}
+// The crafted chain, scaled down so that one repetition stays short; the
+// cost per MiB is the same at any length.
+constexpr size_t CHAIN_MEGABYTES = 4;
 
 // The three images, written once to a scratch directory.
 struct Images {
     Images()
         : standard(dir / "standard.d88"), interleaved(dir / "interleaved.d88"),
-          adversarial(dir / "adversarial.d88"), outputs(dir / "out")
+          adversarial(dir / "adversarial.d88"), chain(dir / "chain.d88"), outputs(dir / "out")
     {
         WriteFile(standard, StandardImage());
         WriteFile(interleaved, InterleavedImage());
         WriteFile(adversarial, AdversarialImage());
+        WriteFile(chain, CraftedChainImage(CHAIN_MEGABYTES));
         std::filesystem::create_directory(outputs);
     }
     const std::filesystem::path& Path(int which) const
     {
-        return which == 0 ? standard : which == 1 ? interleaved : adversarial;
+        return which == 0 ? standard : which == 1 ? interleaved : which == 2 ? adversarial : chain;
     }
     ScratchDir dir;
-    std::filesystem::path standard, interleaved, adversarial, outputs;
+    std::filesystem::path standard, interleaved, adversarial, chain, outputs;
 };
 
 const Images& TheImages()
@@ -86,7 +62,7 @@ const Images& TheImages()
     return images;
 }
 
-const char* IMAGE_NAMES[] = {"standard", "interleaved", "adversarial"};
+const char* IMAGE_NAMES[] = {"standard", "interleaved", "adversarial", "chain 4 MiB"};
 
 void OpenOrFail(D88File& reader, benchmark::State& state, int which)
 {
@@ -166,9 +142,9 @@ void BM_ExtractionWalk(benchmark::State& state)
     state.SetLabel(IMAGE_NAMES[which]);
 }
 
-BENCHMARK(BM_ReadSector)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadSectors)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExtractionWalk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSector)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSectors)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractionWalk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

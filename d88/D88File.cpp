@@ -18,6 +18,8 @@ D88File::D88File()
       m_readError(0),
       m_stoppedAtAddressLimit(false)
 {
+    // m_streamBuffer is the stream's to fill and needs no value; leaving it
+    // alone keeps its pages untouched until a file is read.
 }
 
 D88File::~D88File()
@@ -70,6 +72,9 @@ bool D88File::Open(const char* path)
     if (m_file == nullptr) {
         return false;
     }
+    // Before any read, as the C library requires. Should it refuse, the
+    // stream keeps a buffer of its own, which only costs more reads.
+    (void)std::setvbuf(m_file, m_streamBuffer, _IOFBF, STREAM_BUFFER_SIZE);
 
     // The images lie back to back: each one's disk size leads to the next.
     // The walk ends at the first header that cannot be read whole.

@@ -87,16 +87,12 @@ private:
     // Seeks to track `track` of the selected disk. False when the track cannot
     // be used; on success `position` is the file position of its first record.
     bool SeekToTrack(int32_t track, int32_t& position);
-    // Moves the stream `count` bytes forward from `position`, which it updates.
-    // False when the new position cannot be represented or reached.
-    bool SkipForward(int32_t& position, int32_t count);
-    // Reads one sector record header at the stream's position into `header`.
-    bool ReadRecordHeader(int32_t& position, uint8_t* header);
+    // A scan of one track's records uses the stream operations below.
+    friend class D88TrackScan;
 
     // The stream operations that every read goes through. Each notes the
     // first call that fails with an error in m_readError.
     bool SeekTo(int32_t position);
-    bool SeekForward(int32_t count);
     // Reads up to `size` bytes at the stream's position; returns how many came.
     int32_t ReadUpTo(uint8_t* buffer, int32_t size);
     bool ReadExactly(uint8_t* buffer, int32_t size) { return ReadUpTo(buffer, size) == size; }
@@ -117,6 +113,11 @@ private:
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
     int m_readError;
     bool m_stoppedAtAddressLimit;
+    // The stream's own buffer: large enough that the tracks of a standard
+    // image lie in it for several lookups, so that seeking back to a track
+    // costs no read.
+    static constexpr size_t STREAM_BUFFER_SIZE = 65536;
+    char m_streamBuffer[STREAM_BUFFER_SIZE];
 };
 
 #endif  // D88_D88FILE_H

@@ -1,5 +1,5 @@
-// The reader's access to its buffered stream: absolute and relative seeks
-// and reads, each of which tells a failing system call apart from the end of
+// The reader's access to its buffered stream: seeks and reads, each of
+// which tells a failing system call apart from the end of
 // the file. File positions are signed 32-bit values, 0 or more.
 #include <cerrno>
 
@@ -22,15 +22,6 @@ bool D88File::SeekTo(int32_t position)
     if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
         // Seeking past the end of a file succeeds, so a failing seek is a
         // fault of the file itself: a pipe, say.
-        NoteError(errno);
-        return false;
-    }
-    return true;
-}
-
-bool D88File::SeekForward(int32_t count)
-{
-    if (std::fseek(m_file, static_cast<long>(count), SEEK_CUR) != 0) {
         NoteError(errno);
         return false;
     }

@@ -1,10 +1,5 @@
 #include "d88/D88Layout.h"
 
-int32_t ReadLE16(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8));
-}
-
 int32_t ReadLE32(const uint8_t* bytes)
 {
     const uint32_t value = static_cast<uint32_t>(bytes[0]) |

@@ -39,8 +39,12 @@ constexpr int32_t D88_SECTOR_DATA_SIZE_OFFSET = 14;    // 16-bit: data bytes tha
 constexpr int32_t D88_MAX_SIZE_CODE = 23;
 
 // A 16-bit little-endian field at `bytes`: 0 to 65535, never negative.
-// Works on any host byte order and from any address.
-int32_t ReadLE16(const uint8_t* bytes);
+// Works on any host byte order and from any address. Inline, since every
+// record of every scan reads two such fields.
+inline int32_t ReadLE16(const uint8_t* bytes)
+{
+    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8));
+}
 
 // A 32-bit little-endian field at `bytes`, as a signed 32-bit value whose bit
 // pattern is the four bytes in little-endian order: a top byte of 0x80 or more

@@ -127,13 +127,16 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
                      SystemReason(errno));
         return false;
     }
+    // The extract goes out in one block write, so the stream needs no
+    // buffer of its own: no copy, no allocation.
+    (void)std::setvbuf(g_outFile, nullptr, _IONBF, 0);
     errno = 0;
     const bool written = std::fwrite(g_cutBuffer + skip, 1, static_cast<size_t>(length),
                                      g_outFile) == static_cast<size_t>(length);
     const int writeError = errno;
     errno = 0;
-    // Buffered bytes reach the file only here, so a full disk often shows
-    // up at the close rather than at the write.
+    // On some systems the data reach the disk only now, so a full disk or a
+    // failing medium may show up at the close rather than at the write.
     const bool closed = std::fclose(g_outFile) == 0;
     const int closeError = errno;
 

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Every line is pushed out as soon as it is printed, so a small buffer does.
+char g_standardOutputBuffer[1024];
+
 // The errno of the first failure to write standard output, 0 while none.
 int g_standardOutputError = 0;
 
@@ -17,6 +20,12 @@ void NoteStandardOutputError(int error)
 }
 
 }  // namespace
+
+void PrepareStandardOutput()
+{
+    // Should the C library refuse, it keeps a buffer of its own.
+    (void)std::setvbuf(stdout, g_standardOutputBuffer, _IOFBF, sizeof g_standardOutputBuffer);
+}
 
 void PrintCuttingLine(const char* name)
 {

@@ -2,6 +2,10 @@
 #ifndef DRIVER_STANDARDOUTPUT_H
 #define DRIVER_STANDARDOUTPUT_H
 
+// Gives standard output a buffer of its own, before anything is printed, so
+// that the C library need not ask what kind of file it is.
+void PrepareStandardOutput();
+
 // Prints "cutting ... NAME" and pushes it out at once, so that it stands
 // before anything that the row brings about later, also in a log that takes
 // standard output and standard error together, and even if the process is

@@ -24,6 +24,7 @@ constexpr int EXIT_INCOMPLETE = 2;
 
 int main(int argc, char** argv)
 {
+    PrepareStandardOutput();
     if (argc != 2) {
         // A program started with an empty argument vector has no name to show.
         const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "d88cut";
