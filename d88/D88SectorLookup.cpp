@@ -145,17 +145,19 @@ private:
 
 namespace {
 
-// Whether the record at `header`, number `record` of its track, is passed by
-// a sector lookup and holds `dataSize` bytes of data. Every test is made
-// without a branch, so that four records can be tested side by side.
-inline bool PassesAlike(const uint8_t* header, size_t dataSize, int32_t record, bool idIsBytes,
-                        const uint8_t* id)
+// 1 when the record at `header`, number `record` of its track, is passed by
+// a sector lookup and holds `dataSize` bytes of data, else 0. Every test is
+// made without a branch, and the results of four records are combined by a
+// bitwise and, so that four records can be tested side by side.
+inline unsigned PassesAlike(const uint8_t* header, size_t dataSize, int32_t record, bool idIsBytes,
+                            const uint8_t* id)
 {
     const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
     const bool sought = idIsBytes & (std::memcmp(header + D88_SECTOR_C_OFFSET, id, 4) == 0);
-    return (sectorCount != 0) & !sought &
-           (static_cast<size_t>(ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET)) == dataSize) &
-           (record != sectorCount - 1);
+    const bool passes = (sectorCount != 0) & !sought &
+                        (static_cast<size_t>(ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET)) == dataSize) &
+                        (record != sectorCount - 1);
+    return passes ? 1u : 0u;
 }
 
 }  // namespace
@@ -235,8 +237,8 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
                 const uint8_t* const r1 = r0 + stride;
                 const uint8_t* const r2 = r1 + stride;
                 const uint8_t* const r3 = r2 + stride;
-                if (PassesAlike(r0, runSize, record, idIsBytes, id) & PassesAlike(r1, runSize, record + 1, idIsBytes, id) &
-                    PassesAlike(r2, runSize, record + 2, idIsBytes, id) & PassesAlike(r3, runSize, record + 3, idIsBytes, id)) {
+                if ((PassesAlike(r0, runSize, record, idIsBytes, id) & PassesAlike(r1, runSize, record + 1, idIsBytes, id) &
+                     PassesAlike(r2, runSize, record + 2, idIsBytes, id) & PassesAlike(r3, runSize, record + 3, idIsBytes, id)) != 0) {
                     at = r3 + stride;
                     record += 4;
                     continue;
