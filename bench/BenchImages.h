@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/Bytes.h"
 
 namespace d88bench {
 
-using d88test::Bytes;
+using d88build::Bytes;
 
 // 80 standard tracks of sixteen 256-byte sectors, stored in order.
 Bytes StandardImage();

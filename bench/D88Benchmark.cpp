@@ -10,26 +10,49 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
-#include "d88/D88File.h"
-#include "driver/Extraction.h"
 #include "bench/BenchImages.h"
-#include "tests/support/TestFiles.h"
+#include "d88/D88File.h"
+#include "driver/CutImage.h"
+#include "driver/Extraction.h"
 
+// The benchmark is a program that cuts extracts, and so owns the reader.
 D88File g_d88;
 
 namespace {
 
-using namespace d88test;
 using namespace d88bench;
+namespace fs = std::filesystem;
 
-struct Run {
-    const char* name;
-    int track, r, length;
-};
-const Run RUNS[] = {
-    {"OP", 12, 1, 4096}, {"OVER", 34, 5, 12800}, {"END", 49, 10, 4096},
-    {"DEMO1", 26, 10, 10752}, {"DEMO2", 29, 3, 6656},
+void WriteImage(const fs::path& path, const Bytes& bytes)
+{
+    std::FILE* out = std::fopen(path.string().c_str(), "wb");
+    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+        std::perror(path.string().c_str());
+        std::abort();
+    }
+}
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it at the end.
+struct ScratchDir {
+    ScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "d88cut-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path = pattern;
+    }
+    ~ScratchDir()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    fs::path operator/(const char* name) const { return path / name; }
+    fs::path path;
 };
 
 // The crafted chain, scaled down so that one repetition stays short; the
@@ -42,10 +65,10 @@ struct Images {
         : standard(dir / "standard.d88"), interleaved(dir / "interleaved.d88"),
           adversarial(dir / "adversarial.d88"), chain(dir / "chain.d88"), outputs(dir / "out")
     {
-        WriteFile(standard, StandardImage());
-        WriteFile(interleaved, InterleavedImage());
-        WriteFile(adversarial, AdversarialImage());
-        WriteFile(chain, CraftedChainImage(CHAIN_MEGABYTES));
+        WriteImage(standard, StandardImage());
+        WriteImage(interleaved, InterleavedImage());
+        WriteImage(adversarial, AdversarialImage());
+        WriteImage(chain, CraftedChainImage(CHAIN_MEGABYTES));
         std::filesystem::create_directory(outputs);
     }
     const std::filesystem::path& Path(int which) const
@@ -91,24 +114,23 @@ void BM_ReadSector(benchmark::State& state)
 void BM_ReadSectors(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    const Run& run = RUNS[state.range(1)];
+    const CutEntry& run = cutTable[state.range(1)];
     D88File reader;
     OpenOrFail(reader, state, which);
     static uint8_t buffer[CUT_BUFFER_SIZE];
     for (auto _ : state) {
-        if (reader.ReadSectors(run.track, run.track >> 1, run.track & 1, run.r, 1, buffer, run.length) !=
-            run.length) {
+        if (reader.ReadSectors(run.track, run.track >> 1, run.track & 1, run.sector, 1, buffer, run.size) != run.size) {
             state.SkipWithError("run not read in full");
             break;
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.length);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.size);
     state.SetLabel(std::string(IMAGE_NAMES[which]) + " " + run.name);
 }
 
-// What the program does after parsing its command line: open, select, cut
-// all five files into a scratch directory.
+// What the program does after checking its command line, the very same
+// code: open, select, cut all five files into a scratch directory.
 void BM_ExtractionWalk(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
@@ -122,13 +144,7 @@ void BM_ExtractionWalk(benchmark::State& state)
     dup2(devNull, STDOUT_FILENO);
     const std::string path = TheImages().Path(which).string();
     for (auto _ : state) {
-        if (!g_d88.Open(path.c_str())) {
-            state.SkipWithError("cannot open the image");
-            break;
-        }
-        g_d88.SelectDisk(0);
-        g_d88.SetSectorRange(1, 16);
-        if (!WalkCutTable(path.c_str())) {
+        if (CutImage(path.c_str()) != EXIT_ALL_EXTRACTED) {
             state.SkipWithError("an extract was not written in full");
             break;
         }

@@ -70,7 +70,7 @@ bool D88File::Open(const char* path)
     ResetToNew();
     m_file = std::fopen(path, "rb");
     if (m_file == nullptr) {
-        return false;
+        return false;  // missing, unreadable: the object stays closed
     }
     // Before any read, as the C library requires. Should it refuse, the
     // stream keeps a buffer of its own, which only costs more reads.
@@ -114,6 +114,7 @@ bool D88File::Open(const char* path)
 
 bool D88File::SelectDisk(int32_t index)
 {
+    // A closed object has nothing to select, and keeps what it holds.
     if (m_file == nullptr) {
         return false;
     }
@@ -126,10 +127,14 @@ bool D88File::SelectDisk(int32_t index)
     // The track table is left as it is: with the disk size at 0, no track
     // with a positive offset passes the track guard, so none of it is used.
 
+    // Only an indexed disk has a known start.
     if (index < 0 || index >= m_diskCount) {
         return false;
     }
     uint8_t header[D88_HEADER_SIZE];
+    // The header was read whole when the file was indexed, so only a read
+    // error (noted by the stream operations) or a file that shrank since
+    // can stop it now.
     if (!SeekTo(m_diskOffset[index]) || !ReadExactly(header, D88_HEADER_SIZE)) {
         return false;
     }

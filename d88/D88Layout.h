@@ -16,23 +16,36 @@ constexpr int32_t D88_HEADER_SIZE = 688;        // 32 fixed bytes + 164 track en
 constexpr int32_t D88_MAX_TRACKS = 164;         // track indexes 0..163 (cylinder * 2 + head)
 constexpr int32_t D88_SECTOR_HEADER_SIZE = 16;  // bytes in front of each sector's data
 
-// Disk header fields, as offsets from the first byte of the disk image.
+// Disk header fields: each one's offset from the first byte of the disk
+// image, and its width in bytes.
 constexpr int32_t D88_DISK_NAME_OFFSET = 0;
-constexpr int32_t D88_DISK_NAME_LENGTH = 16;  // at most 16 name bytes are taken
+constexpr int32_t D88_DISK_NAME_LENGTH = 16;     // at most 16 name bytes are taken
 // Bytes 16 to 26 (name terminator, reserved bytes, write protection) are not used.
-constexpr int32_t D88_MEDIA_TYPE_OFFSET = 27;    // 1 byte, kept as it is
-constexpr int32_t D88_DISK_SIZE_OFFSET = 28;     // 32-bit: whole image, header included
-constexpr int32_t D88_TRACK_TABLE_OFFSET = 32;   // 164 entries of 32 bits
-constexpr int32_t D88_TRACK_ENTRY_SIZE = 4;
+constexpr int32_t D88_MEDIA_TYPE_OFFSET = 27;    // kept as it is
+constexpr int32_t D88_MEDIA_TYPE_SIZE = 1;
+constexpr int32_t D88_DISK_SIZE_OFFSET = 28;     // the whole image, header included
+constexpr int32_t D88_DISK_SIZE_SIZE = 4;
+constexpr int32_t D88_TRACK_TABLE_OFFSET = 32;   // D88_MAX_TRACKS entries
+constexpr int32_t D88_TRACK_ENTRY_SIZE = 4;      // each from the image's first byte
 
-// Sector record header fields, as offsets from the first byte of the record.
+// Sector record header fields: each one's offset from the first byte of the
+// record, and its width in bytes.
+constexpr int32_t D88_SECTOR_ID_OFFSET = 0;            // C, H, R, N, one byte each
+constexpr int32_t D88_SECTOR_ID_SIZE = 4;
 constexpr int32_t D88_SECTOR_C_OFFSET = 0;             // cylinder of the sector ID
 constexpr int32_t D88_SECTOR_H_OFFSET = 1;             // head of the sector ID
 constexpr int32_t D88_SECTOR_R_OFFSET = 2;             // record (sector number)
 constexpr int32_t D88_SECTOR_N_OFFSET = 3;             // size code: 128 << N bytes
-constexpr int32_t D88_SECTOR_COUNT_OFFSET = 4;         // 16-bit: records on this track
+constexpr int32_t D88_SECTOR_COUNT_OFFSET = 4;         // records on this track
+constexpr int32_t D88_SECTOR_COUNT_SIZE = 2;
 // Bytes 6 to 13 (density, deleted mark, status, reserved bytes) are not used.
-constexpr int32_t D88_SECTOR_DATA_SIZE_OFFSET = 14;    // 16-bit: data bytes that follow
+constexpr int32_t D88_SECTOR_DATA_SIZE_OFFSET = 14;    // data bytes that follow the header
+constexpr int32_t D88_SECTOR_DATA_SIZE_SIZE = 2;
+
+static_assert(D88_TRACK_TABLE_OFFSET + D88_MAX_TRACKS * D88_TRACK_ENTRY_SIZE == D88_HEADER_SIZE,
+              "the track table ends the disk header");
+static_assert(D88_SECTOR_DATA_SIZE_OFFSET + D88_SECTOR_DATA_SIZE_SIZE == D88_SECTOR_HEADER_SIZE,
+              "the data size ends the record header");
 
 // The largest size code whose sector length, 128 << N, is still a positive
 // signed 32-bit count.

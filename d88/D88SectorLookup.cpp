@@ -153,7 +153,7 @@ inline unsigned PassesAlike(const uint8_t* header, size_t dataSize, int32_t reco
                             const uint8_t* id)
 {
     const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
-    const bool sought = idIsBytes & (std::memcmp(header + D88_SECTOR_C_OFFSET, id, 4) == 0);
+    const bool sought = idIsBytes & (std::memcmp(header + D88_SECTOR_ID_OFFSET, id, D88_SECTOR_ID_SIZE) == 0);
     const bool passes = (sectorCount != 0) & !sought &
                         (static_cast<size_t>(ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET)) == dataSize) &
                         (record != sectorCount - 1);
@@ -165,8 +165,9 @@ inline unsigned PassesAlike(const uint8_t* header, size_t dataSize, int32_t reco
 bool D88File::SeekToTrack(int32_t track, int32_t& position)
 {
     if (m_file == nullptr) {
-        return false;
+        return false;  // no file is open
     }
+    // There are no tracks outside the table.
     if (track < 0 || track >= D88_MAX_TRACKS) {
         return false;
     }
@@ -180,6 +181,8 @@ bool D88File::SeekToTrack(int32_t track, int32_t& position)
     // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
     // past INT32_MAX is no position this reader can hold.
     const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
+    // A disk's start is never negative and its usable offsets are
+    // positive, so this only guards the arithmetic.
     if (start < 0) {
         return false;
     }
@@ -195,6 +198,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
                             uint8_t* buffer, int32_t maxLength)
 {
     m_stoppedAtAddressLimit = false;
+    // No bytes can be asked for fewer than none.
     if (maxLength < 0) {
         return 0;
     }
@@ -207,8 +211,8 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
     // course.
     const bool idIsBytes = c >= 0 && c <= 255 && h >= 0 && h <= 255 && r >= 0 && r <= 255 &&
                            n >= 0 && n <= 255;
-    const uint8_t id[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(h), static_cast<uint8_t>(r),
-                           static_cast<uint8_t>(n)};
+    const uint8_t id[D88_SECTOR_ID_SIZE] = {static_cast<uint8_t>(c), static_cast<uint8_t>(h),
+                                            static_cast<uint8_t>(r), static_cast<uint8_t>(n)};
 
     D88TrackScan scan(*this, position);
     // Every record moves the position on by at least its 16-byte header and
@@ -248,7 +252,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
                 break;
             }
             const int32_t sectorCount = ReadLE16(at + D88_SECTOR_COUNT_OFFSET);
-            if (sectorCount == 0 || (idIsBytes && std::memcmp(at + D88_SECTOR_C_OFFSET, id, sizeof id) == 0)) {
+            if (sectorCount == 0 || (idIsBytes && std::memcmp(at + D88_SECTOR_ID_OFFSET, id, sizeof id) == 0)) {
                 break;  // the scan ends at this record: below
             }
             // Unsigned and of pointer width, so that the step to the next
@@ -280,7 +284,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
         if (sectorCount == 0) {
             return 0;
         }
-        if (idIsBytes && std::memcmp(header + D88_SECTOR_C_OFFSET, id, sizeof id) == 0) {
+        if (idIsBytes && std::memcmp(header + D88_SECTOR_ID_OFFSET, id, sizeof id) == 0) {
             // The data size field, not the size code, says how much is stored.
             int32_t length = dataSize < maxLength ? dataSize : maxLength;
             if (length > INT32_MAX - scan.Position()) {
@@ -313,16 +317,17 @@ int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
     // listed, and the bytes after it are taken as further records until a
     // record's own count, the buffer or the file ends the listing.
     for (int32_t record = 0;; ++record) {
-        // Entry `record` needs 4 more bytes; length - written cannot overflow.
-        if (length - written < 4) {
+        // Entry `record` needs one more ID's bytes; length - written cannot
+        // overflow, since written is 0 or more and at most length.
+        if (length - written < D88_SECTOR_ID_SIZE) {
             break;
         }
         const uint8_t* header = scan.NextHeader();
         if (header == nullptr) {
             break;
         }
-        std::memcpy(buffer + written, header + D88_SECTOR_C_OFFSET, 4);
-        written += 4;
+        std::memcpy(buffer + written, header + D88_SECTOR_ID_OFFSET, D88_SECTOR_ID_SIZE);
+        written += D88_SECTOR_ID_SIZE;
         const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
         const int32_t dataSize = ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET);
         if (!scan.Skip(dataSize)) {

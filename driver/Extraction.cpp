@@ -1,26 +1,21 @@
 #include "driver/Extraction.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/FileIdentity.h"
 #include "driver/StandardOutput.h"
 
-const CutEntry cutTable[6] = {
-    {"OP", 12, 1, 0x1000},
-    {"OVER", 34, 5, 0x3200},
-    {"END", 49, 10, 0x1000},
-    {"DEMO1", 26, 10, 0x2a00},
-    {"DEMO2", 29, 3, 0x1a00},
-    {"", 0, 0, 0},
-};
-
+// Every row's run is read into this buffer from its first byte.
 uint8_t g_cutBuffer[CUT_BUFFER_SIZE];
+// The output file being written; between rows the last one, already closed.
 std::FILE* g_outFile = nullptr;
 
 namespace {
 
-// The size code of the 256-byte sectors that every row is made of.
+// The size code of the 256-byte sectors that every row is made of:
+// 128 << 1 bytes.
 constexpr int32_t CUT_SIZE_CODE = 1;
 
 // Added to a row's line when the reader stopped at the last file position

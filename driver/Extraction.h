@@ -1,32 +1,19 @@
-// The tool's extraction table and the writing of one extract per row.
+// The writing of one extract per row of the extraction table.
 #ifndef DRIVER_EXTRACTION_H
 #define DRIVER_EXTRACTION_H
 
 #include <cstdint>
-#include <cstdio>
 
 #include "d88/D88File.h"
+#include "driver/CutTable.h"
 
-// The image reader of the run, owned by the program's entry point.
+// The image reader of the run, owned by the program's entry point: every
+// program that cuts extracts defines it.
 extern D88File g_d88;
 
 // Room for 80 tracks of sixteen 256-byte sectors, more than any row needs.
+// Every run is read into one buffer of this size from its first byte.
 constexpr int32_t CUT_BUFFER_SIZE = 0x50000;
-
-// One row of the extraction table. A row whose size is 0 ends the table.
-struct CutEntry {
-    char name[260];  // output file name, relative to the current directory
-    int32_t track;   // track index of the first sector (cylinder * 2 + head)
-    int32_t sector;  // sector number R of the first sector
-    int32_t size;    // bytes in the extract
-};
-
-extern const CutEntry cutTable[6];
-
-// Every run is read into this buffer from its first byte.
-extern uint8_t g_cutBuffer[CUT_BUFFER_SIZE];
-// The output file being written; between rows the last one, already closed.
-extern std::FILE* g_outFile;
 
 // Reads skip + length bytes of the run that starts at sector ID
 // (c, h, r, n) on track index `track` and writes the last `length` of them to

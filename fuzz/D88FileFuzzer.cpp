@@ -11,10 +11,11 @@
 #include <string>
 
 #include "d88/D88File.h"
-#include "driver/Extraction.h"
+#include "driver/CutImage.h"
 
 #include <unistd.h>
 
+// The fuzz target is a program that cuts extracts, and so owns the reader.
 D88File g_d88;
 
 namespace {
@@ -87,16 +88,8 @@ void ExploreReader(const Parameters& p)
     reader.Open(nullptr);
 }
 
-void RunTheTool()
-{
-    // As the program's entry point does, on a reader opened afresh.
-    if (!g_d88.Open(g_imagePath.c_str())) {
-        return;
-    }
-    g_d88.SelectDisk(0);
-    g_d88.SetSectorRange(1, 16);
-    WalkCutTable(g_imagePath.c_str());
-}
+// The tool's whole run, the very code that its entry point runs.
+void RunTheTool() { (void)CutImage(g_imagePath.c_str()); }
 
 }  // namespace
 

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/D88ImageBuilder.h"
+#include "driver/CutTable.h"
 
-using namespace d88test;
+using namespace d88build;
 
 namespace {
 
@@ -14,9 +15,7 @@ DiskImage TableTracks()
 {
     DiskImage disk;
     disk.Name("seed");
-    for (int t : {12, 26, 27, 28, 29, 30, 34, 35, 36, 37, 49, 50}) {
-        disk.SetTrack(t, StandardTrack(t));
-    }
+    ForEachTableTrack([&disk](int32_t t) { disk.SetTrack(t, StandardTrack(t)); });
     return disk;
 }
 
@@ -47,9 +46,7 @@ int main(int argc, char** argv)
     ok &= Write(dir, "good.d88", good);
 
     DiskImage shuffled = TableTracks();
-    for (int t : {12, 26, 27, 28, 29, 30, 34, 35, 36, 37, 49, 50}) {
-        shuffled.SetTrack(t, Interleaved(shuffled.TrackAt(t)));
-    }
+    ForEachTableTrack([&shuffled](int32_t t) { shuffled.SetTrack(t, Interleaved(shuffled.TrackAt(t))); });
     ok &= Write(dir, "shuffled.d88", shuffled.Build());
 
     std::vector<Bytes> disks;

@@ -3,7 +3,7 @@
 // so that what d88cut cuts out of it can be read in any hex viewer.
 #include <cstdio>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/D88ImageBuilder.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: %s OUTPUT.d88\n", argc > 0 && argv[0] ? argv[0] : "make_sample_image");
         return 1;
     }
-    const d88test::Bytes image = d88test::StandardDisk(80).Build();
+    const d88build::Bytes image = d88build::StandardDisk(80).Build();
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {
         std::perror(argv[1]);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/CaseNames.h"
 #include "tests/support/ReaderFixture.h"
 
 namespace d88test {
@@ -71,20 +72,22 @@ const IndexCase INDEX_CASES[] = {
 
 class DiskIndexTest : public ReaderTest {};
 
-TEST_F(DiskIndexTest, IndexesTheDiskImagesOfAFile)
+class FileIndexTest : public ReaderTest, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(FileIndexTest, IndexesTheDiskImagesOfAFile)
 {
-    for (const IndexCase& testCase : INDEX_CASES) {
-        SCOPED_TRACE(testCase.what);
-        OpenImage(testCase.image());
-        EXPECT_EQ(testCase.diskCount, reader.GetDiskCount());
-        EXPECT_EQ(-1, reader.GetCurrentDisk()) << "opening selects no disk";
-        for (size_t i = 0; i < testCase.names.size(); ++i) {
-            ASSERT_TRUE(reader.SelectDisk(static_cast<int32_t>(i))) << "disk " << i;
-            EXPECT_EQ(testCase.names[i], reader.GetDiskName()) << "disk " << i;
-        }
-        EXPECT_FALSE(reader.SelectDisk(testCase.diskCount));
+    const IndexCase& testCase = GetParam();
+    OpenImage(testCase.image());
+    EXPECT_EQ(testCase.diskCount, reader.GetDiskCount());
+    EXPECT_EQ(-1, reader.GetCurrentDisk()) << "opening selects no disk";
+    for (size_t i = 0; i < testCase.names.size(); ++i) {
+        ASSERT_TRUE(reader.SelectDisk(static_cast<int32_t>(i))) << "disk " << i;
+        EXPECT_EQ(testCase.names[i], reader.GetDiskName()) << "disk " << i;
     }
+    EXPECT_FALSE(reader.SelectDisk(testCase.diskCount));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileIndexTest, ::testing::ValuesIn(INDEX_CASES), NameFromWhat());
 
 TEST(NewReaderTest, StartsClosedWithNoSelection)
 {

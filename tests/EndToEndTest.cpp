@@ -83,7 +83,7 @@ TEST_F(EndToEndTest, ARunThatEndsEarlyGivesAFullSizeFileZeroFilledPastTheEnd)
     disk.RemoveTrack(37);
     const ProgramResult result = tool.Run(disk.Build());
     const Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
-    ASSERT_NE(std::string::npos, expected.err.find("d88cut: OVER: only 11264 of 12800 bytes read"));
+    ASSERT_EQ(ShortReadLine(CUT_ROWS[1], 11264), expected.err);
     tool.Check(result, expected);
 }
 
@@ -180,14 +180,14 @@ TEST_F(EndToEndTest, AnOutputThatCannotBeCreatedIsReported)
     expected.exitStatus = 2;
     expected.files.erase("OVER");
     expected.otherEntries = {"OVER"};
-    const std::string line = "d88cut: OVER: cannot create the file: ";
 #ifdef _WIN32
     // The C runtime words the reason its own way; the line's form is the same.
-    EXPECT_EQ(0u, result.err.rfind(line, 0)) << result.err;
+    const std::string line = CannotCreateLine("OVER", "");
+    EXPECT_EQ(0u, result.err.rfind(line.substr(0, line.size() - 1), 0)) << result.err;
     EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << result.err;
     expected.err = result.err;
 #else
-    expected.err = line + std::strerror(EISDIR) + "\n";
+    expected.err = CannotCreateLine("OVER", std::strerror(EISDIR));
 #endif
     tool.Check(result, expected);  // the cutting line is printed all the same
     EXPECT_TRUE(fs::is_directory(tool.Out() / "OVER"));

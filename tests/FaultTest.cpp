@@ -56,8 +56,7 @@ TEST_F(FaultTest, AReadOnlyOutputDirectoryGetsOneLinePerRow)
     Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
     expected.exitStatus = 2;
     for (const CutRow& row : CUT_ROWS) {
-        expected.err += "d88cut: " + std::string(row.name) + ": cannot create the file: " +
-                        std::strerror(EACCES) + "\n";
+        expected.err += CannotCreateLine(row.name, std::strerror(EACCES));
     }
     expected.files.clear();
     tool.Check(result, expected);
@@ -78,8 +77,8 @@ TEST_F(FaultTest, AWriteThatFailsIsReported)
     // Whether the failure shows at the write or only when the stream's
     // buffer is flushed at the close is the C library's affair.
     const std::string reason = std::strerror(ENOSPC);
-    const std::string atWrite = "d88cut: OVER: write failed: " + reason + "\n";
-    const std::string atClose = "d88cut: OVER: close failed: " + reason + "\n";
+    const std::string atWrite = WriteFailedLine("OVER", reason);
+    const std::string atClose = CloseFailedLine("OVER", reason);
     EXPECT_TRUE(result.err == atWrite || result.err == atClose) << result.err;
     expected.err = result.err;
     tool.Check(result, expected);
@@ -127,7 +126,7 @@ TEST_P(StandardOutputFaultTest, IsReportedAndTheExtractsAreWritten)
     Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
     expected.exitStatus = 2;
     expected.out = "";
-    expected.err = "d88cut: standard output: " + std::string(std::strerror(GetParam().error)) + "\n";
+    expected.err = StandardOutputLine(std::strerror(GetParam().error));
     tool.Check(result, expected);
 }
 
@@ -150,12 +149,8 @@ TEST_F(FaultTest, ACombinedLogShowsTheLinesInTheOrderOfTheRun)
     const ProgramResult result = tool.Run(disk.Build());
 
     Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
-    expected.err = "cutting ... OP\n"
-                   "cutting ... OVER\n"
-                   "d88cut: OVER: only 11264 of 12800 bytes read, rest zero-filled\n"
-                   "cutting ... END\n"
-                   "cutting ... DEMO1\n"
-                   "cutting ... DEMO2\n";
+    expected.err = CuttingLine("OP") + CuttingLine("OVER") + ShortReadLine(CUT_ROWS[1], 11264) +
+                   CuttingLine("END") + CuttingLine("DEMO1") + CuttingLine("DEMO2");
     expected.out = "";
     tool.Check(result, expected);
 }
@@ -170,7 +165,7 @@ TEST_F(FaultTest, APipeAsTheImageIsAReadError)
 
     Expected expected;
     expected.exitStatus = 2;
-    expected.err = "d88cut: " + pipe.Path() + ": read error: " + std::strerror(ESPIPE) + "\n";
+    expected.err = ReadErrorLine(pipe.Path(), std::strerror(ESPIPE));
     for (const CutRow& row : CUT_ROWS) {
         expected.err += NotFoundLine(row);
     }
@@ -211,8 +206,7 @@ TEST_F(FaultTest, ASectorAcrossTheTwoGigabyteLimitEndsTheRunAndSaysWhy)
 
     // Sectors 1 and 2 of track 37 are read in full.
     Expected expected = ExpectFromStandardDisk([](int track, int r) { return track != 37 || r <= 2; });
-    expected.err = "d88cut: OVER: only 11776 of 12800 bytes read, rest zero-filled"
-                   " (past the 2 GiB that the reader addresses)\n";
+    expected.err = PastTheLimitLine(CUT_ROWS[1], 11776);
     tool.Check(result, expected);
 }
 

@@ -47,7 +47,7 @@ TEST_P(ImageAsOutputTest, IsRefusedAndTheImageKeepsEveryByte)
 
     Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
     expected.exitStatus = 2;
-    expected.err = "d88cut: " + std::string(c.output) + ": is the image file itself; not overwritten\n";
+    expected.err = IsTheImageLine(c.output);
     ProgramResult result;
     switch (c.route) {
     case Route::SAME_NAME:

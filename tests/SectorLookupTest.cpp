@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/support/ByteMatch.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ReaderFixture.h"
 
 namespace d88test {
@@ -112,17 +113,19 @@ protected:
     }
 };
 
-TEST_F(SectorLookupTest, ScansTheTrackForTheWholeId)
+class TrackScanTest : public SectorLookupTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(TrackScanTest, ScansTheTrackForTheWholeId)
 {
-    for (const LookupCase& testCase : LookupCases()) {
-        SCOPED_TRACE(testCase.what);
-        OpenDisk(DiskImage().SetTrack(TRACK, testCase.records).Build());
-        int32_t result = 0;
-        const Bytes got = Lookup(TRACK, testCase.sought, testCase.maxLength, result);
-        EXPECT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
-        EXPECT_TRUE(BytesEqual(testCase.expected, got));
-    }
+    const LookupCase& testCase = GetParam();
+    OpenDisk(DiskImage().SetTrack(TRACK, testCase.records).Build());
+    int32_t result = 0;
+    const Bytes got = Lookup(TRACK, testCase.sought, testCase.maxLength, result);
+    EXPECT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
+    EXPECT_TRUE(BytesEqual(testCase.expected, got));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackScanTest, ::testing::ValuesIn(LookupCases()), NameFromWhat());
 
 struct GuardCase {
     const char* what;
@@ -131,33 +134,40 @@ struct GuardCase {
     bool readable;
 };
 
-TEST_F(SectorLookupTest, UsesOnlyTracksThatTheTableAndDiskSizeAllow)
+// Track 3 alone sits right behind the header, at offset 688.
+DiskImage TrackThree() { return DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 1, 256, 0x33)}); }
+
+std::vector<GuardCase> GuardCases()
 {
-    // Track 3 alone sits right behind the header, at offset 688.
-    const auto trackThree = [] { return DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 1, 256, 0x33)}); };
-    const GuardCase cases[] = {
+    const auto trackThree = TrackThree;
+    return {
         {"a track in the table", trackThree, 3, true},
-        {"track index -1", trackThree, -1, false},
-        {"track index 164", trackThree, 164, false},
+        {"track index -1, below the table", trackThree, -1, false},
+        {"track index 164, past the table", trackThree, 164, false},
         {"track offset 0 marks an absent track", trackThree, 4, false},
-        {"an offset equal to the disk size passes", [&] { return trackThree().DiskSize(688); }, 3, true},
-        {"an offset one past the disk size fails", [&] { return trackThree().DiskSize(687); }, 3, false},
+        {"an offset equal to the disk size passes", [=] { return trackThree().DiskSize(688); }, 3, true},
+        {"an offset one past the disk size fails", [=] { return trackThree().DiskSize(687); }, 3, false},
         // Regression: an offset of 2^31 or more is negative and passed both
         // offset tests, seeking before the disk image. It is refused now.
         {"an offset with the top bit set",
-         [&] { return trackThree().TrackOffset(3, 0x80000000u).DiskSize(0x7FFFFFFFu); }, 3, false},
-        {"an offset of 0xFFFFFFFF", [&] { return trackThree().TrackOffset(3, 0xFFFFFFFFu); }, 3, false},
+         [=] { return trackThree().TrackOffset(3, 0x80000000u).DiskSize(0x7FFFFFFFu); }, 3, false},
+        {"an offset of 0xFFFFFFFF", [=] { return trackThree().TrackOffset(3, 0xFFFFFFFFu); }, 3, false},
         {"an offset past the end of the file",
-         [&] { return trackThree().TrackOffset(3, 0x7FFFFFFFu).DiskSize(0x7FFFFFFFu); }, 3, false},
+         [=] { return trackThree().TrackOffset(3, 0x7FFFFFFFu).DiskSize(0x7FFFFFFFu); }, 3, false},
     };
-    for (const GuardCase& testCase : cases) {
-        SCOPED_TRACE(testCase.what);
-        OpenDisk(testCase.disk().Build());
-        int32_t result = 0;
-        const Bytes got = Lookup(testCase.track, {1, 1, 1, 1}, 256, result);
-        EXPECT_EQ(testCase.readable ? 256 : 0, result);
-    }
 }
+
+class TrackGuardTest : public SectorLookupTest, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(TrackGuardTest, UsesOnlyTracksThatTheTableAndDiskSizeAllow)
+{
+    OpenDisk(GetParam().disk().Build());
+    int32_t result = 0;
+    Lookup(GetParam().track, {1, 1, 1, 1}, 256, result);
+    EXPECT_EQ(GetParam().readable ? 256 : 0, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackGuardTest, ::testing::ValuesIn(GuardCases()), NameFromWhat());
 
 // Regression: a track offset of 2^31 or more is negative, passed the guard
 // and sent the scan before the selected disk image, here into the disk in

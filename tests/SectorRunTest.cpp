@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/support/ByteMatch.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ReaderFixture.h"
 
 namespace d88test {
@@ -119,26 +120,28 @@ std::vector<RunCase> RunCases()
 
 class SectorRunTest : public ReaderTest {};
 
-TEST_F(SectorRunTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
+class RunCaseTest : public ReaderTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunCaseTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
 {
-    for (const RunCase& testCase : RunCases()) {
-        SCOPED_TRACE(testCase.what);
-        OpenDisk(testCase.disk().Build());
-        reader.SetSectorRange(testCase.firstSector, testCase.lastSector);
-        Bytes buffer(16384, 0x5A);
-        const int32_t result = reader.ReadSectors(testCase.track, testCase.c, testCase.h, testCase.r,
-                                                  testCase.n, buffer.data(), testCase.length);
-        ASSERT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
-        const auto counted = buffer.begin() + result;
-        EXPECT_TRUE(BytesEqual(testCase.expected, Bytes(buffer.begin(), counted)));
-        // What the stopped sector delivered lies behind the counted bytes;
-        // the rest of the buffer is untouched.
-        const auto stopped = counted + static_cast<long>(testCase.uncounted.size());
-        EXPECT_TRUE(BytesEqual(testCase.uncounted, Bytes(counted, stopped)));
-        EXPECT_TRUE(BytesEqual(Bytes(static_cast<size_t>(buffer.end() - stopped), 0x5A),
-                               Bytes(stopped, buffer.end())));
-    }
+    const RunCase& testCase = GetParam();
+    OpenDisk(testCase.disk().Build());
+    reader.SetSectorRange(testCase.firstSector, testCase.lastSector);
+    Bytes buffer(16384, 0x5A);
+    const int32_t result = reader.ReadSectors(testCase.track, testCase.c, testCase.h, testCase.r,
+                                              testCase.n, buffer.data(), testCase.length);
+    ASSERT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
+    const auto counted = buffer.begin() + result;
+    EXPECT_TRUE(BytesEqual(testCase.expected, Bytes(buffer.begin(), counted)));
+    // What the stopped sector delivered lies behind the counted bytes;
+    // the rest of the buffer is untouched.
+    const auto stopped = counted + static_cast<long>(testCase.uncounted.size());
+    EXPECT_TRUE(BytesEqual(testCase.uncounted, Bytes(counted, stopped)));
+    EXPECT_TRUE(BytesEqual(Bytes(static_cast<size_t>(buffer.end() - stopped), 0x5A),
+                           Bytes(stopped, buffer.end())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunCaseTest, ::testing::ValuesIn(RunCases()), NameFromWhat());
 
 TEST_F(SectorRunTest, EveryReadSeeksAfreshSoListingInBetweenChangesNothing)
 {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/CaseNames.h"
 #include "tests/support/ReaderFixture.h"
 
 namespace d88test {
@@ -35,27 +36,30 @@ struct HeaderCase {
     int32_t mediaType;
 };
 
-TEST_F(SelectDiskTest, LoadsNameAndMediaTypeAsStored)
+const std::string SIXTEEN = "ABCDEFGHIJKLMNOP";
+
+const HeaderCase HEADER_CASES[] = {
+    {"16 name bytes and a non-zero byte behind them",
+     DiskImage().Name(SIXTEEN).NameTerminator('Q'), SIXTEEN, 0},
+    {"a zero at offset 5 ends the name", DiskImage().Name(std::string("ABCDE\0GHIJ", 10)), "ABCDE", 0},
+    {"a zero first byte gives an empty name", DiskImage().Name(std::string("\0BCD", 4)), "", 0},
+    {"bytes are not converted", DiskImage().Name("\x83\x66\x83\x42\xFF"), "\x83\x66\x83\x42\xFF", 0},
+    {"media type FF is 255", DiskImage().Name("m").MediaType(0xFF), "m", 255},
+    {"bytes 16 to 26 change nothing",
+     DiskImage().Name("r").NameTerminator(0xFF).Reserved(0xFF).WriteProtect(0x10).MediaType(0x10),
+     "r", 0x10},
+};
+
+class DiskHeaderTest : public ReaderTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(DiskHeaderTest, LoadsNameAndMediaTypeAsStored)
 {
-    const std::string sixteen = "ABCDEFGHIJKLMNOP";
-    const HeaderCase cases[] = {
-        {"16 name bytes and a non-zero byte behind them",
-         DiskImage().Name(sixteen).NameTerminator('Q'), sixteen, 0},
-        {"a zero at offset 5 ends the name", DiskImage().Name(std::string("ABCDE\0GHIJ", 10)), "ABCDE", 0},
-        {"a zero first byte gives an empty name", DiskImage().Name(std::string("\0BCD", 4)), "", 0},
-        {"bytes are not converted", DiskImage().Name("\x83\x66\x83\x42\xFF"), "\x83\x66\x83\x42\xFF", 0},
-        {"media type FF is 255", DiskImage().Name("m").MediaType(0xFF), "m", 255},
-        {"bytes 16 to 26 change nothing",
-         DiskImage().Name("r").NameTerminator(0xFF).Reserved(0xFF).WriteProtect(0x10).MediaType(0x10),
-         "r", 0x10},
-    };
-    for (const HeaderCase& testCase : cases) {
-        SCOPED_TRACE(testCase.what);
-        OpenDisk(testCase.disk.Build());
-        EXPECT_EQ(testCase.name, reader.GetDiskName());
-        EXPECT_EQ(testCase.mediaType, reader.GetMediaType());
-    }
+    OpenDisk(GetParam().disk.Build());
+    EXPECT_EQ(GetParam().name, reader.GetDiskName());
+    EXPECT_EQ(GetParam().mediaType, reader.GetMediaType());
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, DiskHeaderTest, ::testing::ValuesIn(HEADER_CASES), NameFromWhat());
 
 TEST_F(SelectDiskTest, TrackOffsetsCountFromTheSelectedDisksStart)
 {

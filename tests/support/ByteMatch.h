@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/Bytes.h"
 
 namespace d88test {
+
+using d88build::Bytes;
 
 // Success when both are equal; otherwise the first differing offset, the
 // two sizes and a hex dump of both around that offset.

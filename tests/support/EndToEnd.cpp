@@ -39,6 +39,40 @@ std::string NoDiskImageLine(const std::string& imagePath)
     return "d88cut: " + imagePath + ": no disk image in the file\n";
 }
 
+std::string CannotCreateLine(const std::string& name, const std::string& reason)
+{
+    return "d88cut: " + name + ": cannot create the file: " + reason + "\n";
+}
+
+std::string WriteFailedLine(const std::string& name, const std::string& reason)
+{
+    return "d88cut: " + name + ": write failed: " + reason + "\n";
+}
+
+std::string CloseFailedLine(const std::string& name, const std::string& reason)
+{
+    return "d88cut: " + name + ": close failed: " + reason + "\n";
+}
+
+std::string IsTheImageLine(const std::string& name)
+{
+    return "d88cut: " + name + ": is the image file itself; not overwritten\n";
+}
+
+std::string ReadErrorLine(const std::string& imagePath, const std::string& reason)
+{
+    return "d88cut: " + imagePath + ": read error: " + reason + "\n";
+}
+
+std::string StandardOutputLine(const std::string& reason) { return "d88cut: standard output: " + reason + "\n"; }
+
+std::string PastTheLimitLine(const CutRow& row, size_t delivered)
+{
+    std::string line = ShortReadLine(row, delivered);
+    line.insert(line.size() - 1, " (past the 2 GiB that the reader addresses)");
+    return line;
+}
+
 Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
                                 const std::string& imagePath)
 {

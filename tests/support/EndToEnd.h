@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "tests/support/ExpectedRuns.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,6 +57,14 @@ std::string CuttingLine(const std::string& name);
 std::string NotFoundLine(const CutRow& row);
 std::string ShortReadLine(const CutRow& row, size_t delivered);
 std::string NoDiskImageLine(const std::string& imagePath);
+std::string CannotCreateLine(const std::string& name, const std::string& reason);
+std::string WriteFailedLine(const std::string& name, const std::string& reason);
+std::string CloseFailedLine(const std::string& name, const std::string& reason);
+std::string IsTheImageLine(const std::string& name);
+std::string ReadErrorLine(const std::string& imagePath, const std::string& reason);
+std::string StandardOutputLine(const std::string& reason);
+// The short-read line of a run that the reader's 2 GiB limit stopped.
+std::string PastTheLimitLine(const CutRow& row, size_t delivered);
 
 // A scratch directory with the image in in/ and the tool run in out/.
 class ToolRun {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "d88/D88File.h"
-#include "tests/support/D88ImageBuilder.h"
+#include "tests/support/ExpectedRuns.h"
 #include "tests/support/TestFiles.h"
 
 namespace d88test {

@@ -7,9 +7,11 @@
 #include <set>
 #include <string>
 
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/Bytes.h"
 
 namespace d88test {
+
+using d88build::Bytes;
 
 namespace fs = std::filesystem;
 

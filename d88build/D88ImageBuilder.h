@@ -1,13 +1,13 @@
-// Composes D88 images in memory, field by field, for tests, the sample image,
-// the fuzz seeds and the benchmarks.
+// Composes D88 images in memory, field by field: the tests' fixtures, the
+// sample image, the fuzz seeds and the benchmark images all come from here.
 //
 // A disk is its header fields and a set of tracks; a track is a list of
 // sector records, each of whose header fields can be set to any value,
 // including ones that disagree with the record's place or with its data.
 // Tracks are laid out after the header in ascending track index, records in
 // list order, unless a test overrides the stored offsets or sizes.
-#ifndef TESTS_SUPPORT_D88IMAGEBUILDER_H
-#define TESTS_SUPPORT_D88IMAGEBUILDER_H
+#ifndef D88BUILD_D88IMAGEBUILDER_H
+#define D88BUILD_D88IMAGEBUILDER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace d88test {
+#include "d88build/Bytes.h"
 
-using Bytes = std::vector<uint8_t>;
+namespace d88build {
 
 // One sector record: a 16-byte header and its data.
 struct SectorRecord {
@@ -40,9 +40,6 @@ using Track = std::vector<SectorRecord>;
 
 // A sector record with the given ID, sector count and data.
 SectorRecord Record(uint8_t c, uint8_t h, uint8_t r, uint8_t n, uint16_t count, Bytes data);
-
-// `size` bytes of the value `fill`.
-inline Bytes Filled(size_t size, uint8_t fill) { return Bytes(size, fill); }
 
 class DiskImage {
 public:
@@ -97,18 +94,6 @@ Track Interleaved(const Track& track);
 // A standard disk of `tracks` tracks with every track interleaved.
 DiskImage InterleavedDisk(int tracks = 80);
 
-// Moves (track, r) on to the next sector of a run over standard tracks:
-// after sector 16 comes sector 1 of the next track index.
-void StepToNextSector(int& track, int& r);
+}  // namespace d88build
 
-// The bytes that a run of 256-byte sectors, R 1 to 16 on every track, would
-// read from standard tracks, starting at (track, r): the reference against
-// which extracts are compared.
-Bytes LabelledRun(int track, int r, size_t length);
-
-// Disk images placed back to back.
-Bytes Concat(const std::vector<Bytes>& images);
-
-}  // namespace d88test
-
-#endif  // TESTS_SUPPORT_D88IMAGEBUILDER_H
+#endif  // D88BUILD_D88IMAGEBUILDER_H

@@ -1,10 +1,10 @@
-#include "tests/support/D88ImageBuilder.h"
+#include "d88build/D88ImageBuilder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-namespace d88test {
+namespace d88build {
 
 namespace {
 
@@ -158,7 +158,9 @@ size_t DiskImage::DataOffset(int index, size_t record) const
 Bytes LabelledSectorData(int track, int r, size_t size)
 {
     Bytes data(size);
-    char line[17];
+    // Room for any int, though a track below 1000 and a sector below 100
+    // give the 16 bytes of a line exactly.
+    char line[40];
     for (size_t i = 0; i < size; i += 16) {
         std::snprintf(line, sizeof line, "trk%03d sec%02d +%x\n", track, r,
                       static_cast<unsigned>((i / 16) % 16));
@@ -208,35 +210,4 @@ DiskImage InterleavedDisk(int tracks)
     return disk;
 }
 
-void StepToNextSector(int& track, int& r)
-{
-    if (r == 16) {
-        ++track;
-        r = 1;
-    } else {
-        ++r;
-    }
-}
-
-Bytes LabelledRun(int track, int r, size_t length)
-{
-    Bytes out;
-    while (out.size() < length) {
-        const Bytes sector = LabelledSectorData(track, r);
-        out.insert(out.end(), sector.begin(),
-                   sector.begin() + static_cast<long>(std::min(sector.size(), length - out.size())));
-        StepToNextSector(track, r);
-    }
-    return out;
-}
-
-Bytes Concat(const std::vector<Bytes>& images)
-{
-    Bytes out;
-    for (const Bytes& image : images) {
-        out.insert(out.end(), image.begin(), image.end());
-    }
-    return out;
-}
-
-}  // namespace d88test
+}  // namespace d88build
