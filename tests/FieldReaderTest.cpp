@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "d88/D88Layout.h"
 
@@ -26,21 +28,32 @@ const FieldCase FIELD_CASES[] = {
     {{0x00, 0x00, 0x00, 0x00}, 0, 0},
 };
 
-TEST(FieldReaderTest, ComposesLittleEndianValuesAtEveryAlignment)
+class FieldValueTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldValueTest, ComposesLittleEndianValuesAtEveryAlignment)
 {
-    for (const FieldCase& field : FIELD_CASES) {
-        // The same four bytes at offsets 0 to 7 of a larger buffer, so that
-        // odd and unaligned addresses are read as well.
-        for (size_t at = 0; at < 8; ++at) {
-            uint8_t buffer[16];
-            std::memset(buffer, 0xA5, sizeof buffer);
-            std::memcpy(buffer + at, field.bytes, 4);
-            SCOPED_TRACE(::testing::Message() << "value " << field.le32 << " at offset " << at);
-            EXPECT_EQ(field.le16, ReadLE16(buffer + at));
-            EXPECT_EQ(field.le32, ReadLE32(buffer + at));
-        }
+    const FieldCase& field = GetParam();
+    // The same four bytes at offsets 0 to 7 of a larger buffer, so that odd
+    // and unaligned addresses are read as well.
+    for (size_t at = 0; at < 8; ++at) {
+        uint8_t buffer[16];
+        std::memset(buffer, 0xA5, sizeof buffer);
+        std::memcpy(buffer + at, field.bytes, 4);
+        EXPECT_EQ(field.le16, ReadLE16(buffer + at)) << "at offset " << at;
+        EXPECT_EQ(field.le32, ReadLE32(buffer + at)) << "at offset " << at;
     }
 }
+
+// Each row is named by its bytes, "Bytes_B0020000" for B0 02 00 00.
+std::string FieldName(const ::testing::TestParamInfo<FieldCase>& info)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "%02X%02X%02X%02X", info.param.bytes[0], info.param.bytes[1],
+                  info.param.bytes[2], info.param.bytes[3]);
+    return std::string("Bytes_") + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldValueTest, ::testing::ValuesIn(FIELD_CASES), FieldName);
 
 TEST(FieldReaderTest, ReadsOnlyItsOwnBytes)
 {

@@ -196,34 +196,42 @@ TEST_F(SectorLookupTest, AnOffsetEqualToTheDiskSizeReadsWhatFollowsTheImage)
     EXPECT_TRUE(BytesEqual(Filled(256, 0x33), Lookup(3, {1, 1, 1, 1}, 256, result)));
 }
 
-TEST_F(SectorLookupTest, TheFileEndingEarlyEndsTheScan)
+// Track 3 of two 256-byte sectors, the first of data 0x11, the second 0x22,
+// right behind the header; the file is cut at `length` bytes.
+struct CutCase {
+    const char* what;
+    size_t length;
+    int32_t firstResult, secondResult;
+};
+
+constexpr size_t SECOND_DATA = 688 + 16 + 256 + 16;  // where the second sector's data starts
+
+const CutCase CUT_CASES[] = {
+    {"no record header at all", 688, 0, 0},
+    {"the first header cut short", 688 + 15, 0, 0},
+    {"the first sector's data cut short", 688 + 16 + 100, 100, 0},
+    {"the second header cut short", SECOND_DATA - 1, 256, 0},
+    {"the second sector's data cut short", SECOND_DATA + 255, 256, 255},
+    {"the whole image", SECOND_DATA + 256, 256, 256},
+};
+
+class CutImageTest : public SectorLookupTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutImageTest, TheFileEndingEarlyEndsTheScan)
 {
     const Bytes image = DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 2, 256, 0x11),
                                                  Sector(1, 1, 2, 1, 2, 256, 0x22)}).Build();
-    const size_t secondData = 688 + 16 + 256 + 16;
-    struct Cut {
-        size_t length;
-        int32_t firstResult, secondResult;
-    };
-    const Cut cuts[] = {
-        {688, 0, 0},                       // no record header at all
-        {688 + 15, 0, 0},                  // the first header cut short
-        {688 + 16 + 100, 100, 0},          // the first sector's data cut short
-        {secondData - 1, 256, 0},          // the second header cut short
-        {secondData + 255, 256, 255},      // the second sector's data cut short
-        {image.size(), 256, 256},
-    };
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(::testing::Message() << "cut at " << cut.length);
-        OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(cut.length)));
-        int32_t result = 0;
-        Lookup(3, {1, 1, 1, 1}, 256, result);
-        EXPECT_EQ(cut.firstResult, result);
-        const Bytes second = Lookup(3, {1, 1, 2, 1}, 256, result);
-        EXPECT_EQ(cut.secondResult, result);
-        EXPECT_TRUE(BytesEqual(Filled(static_cast<size_t>(cut.secondResult), 0x22), second));
-    }
+    ASSERT_EQ(SECOND_DATA + 256, image.size());
+    OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(GetParam().length)));
+    int32_t result = 0;
+    Lookup(3, {1, 1, 1, 1}, 256, result);
+    EXPECT_EQ(GetParam().firstResult, result);
+    const Bytes second = Lookup(3, {1, 1, 2, 1}, 256, result);
+    EXPECT_EQ(GetParam().secondResult, result);
+    EXPECT_TRUE(BytesEqual(Filled(static_cast<size_t>(GetParam().secondResult), 0x22), second));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CutImageTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
 
 }  // namespace
 }  // namespace d88test

@@ -10,13 +10,26 @@
 namespace d88test {
 namespace {
 
+// Where a run starts: the track index and the ID of its first sector.
+struct RunStart {
+    int32_t track, c, h, r, n;
+};
+
+// The size code is 1, that of 256-byte sectors, unless given.
+RunStart At(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n = 1) { return {track, c, h, r, n}; }
+
+struct SectorRange {
+    int32_t first, last;
+};
+
 struct RunCase {
     const char* what;
     std::function<DiskImage()> disk;
-    int32_t track, c, h, r, n, length;
-    int32_t firstSector, lastSector;  // the sector range of the run
-    Bytes expected;                   // the counted bytes; the result is their size
-    Bytes uncounted;                  // bytes of the stopped sector behind them, if any
+    RunStart start;
+    int32_t length;
+    Bytes expected;                    // the counted bytes; the result is their size
+    Bytes uncounted = {};              // bytes of the stopped sector behind them, if any
+    SectorRange range = {1, 16};       // the sector numbers of every track
 };
 
 // A standard disk of `tracks` tracks whose track `track` lacks sector `r`.
@@ -47,54 +60,54 @@ std::vector<RunCase> RunCases()
     const auto standard = [] { return StandardDisk(40); };
     std::vector<RunCase> cases = {
         // The second extract: track 34 R5 to track 37 R6, 50 sectors.
-        {"across both heads and a cylinder", standard, 34, 17, 0, 5, 1, 12800, 1, 16,
-         LabelledRun(34, 5, 12800), {}},
-        {"a missing sector ends the run", [] { return Without(40, 36, 9); }, 34, 17, 0, 5, 1, 12800, 1, 16,
-         LabelledRun(34, 5, 9216), {}},
-        {"a length that is no multiple of the sector", standard, 12, 6, 0, 1, 1, 600, 1, 16,
-         LabelledRun(12, 1, 600), {}},
-        {"a start on the last sector goes on at the next head", standard, 12, 6, 0, 16, 1, 512, 1, 16,
-         Join(LabelledSectorData(12, 16), LabelledSectorData(13, 1)), {}},
-        {"head 1 goes on at the next cylinder", standard, 13, 6, 1, 16, 1, 512, 1, 16,
-         Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1)), {}},
+        {"across both heads and a cylinder", standard, At(34, 17, 0, 5), 12800,
+         LabelledRun(34, 5, 12800)},
+        {"a missing sector ends the run", [] { return Without(40, 36, 9); }, At(34, 17, 0, 5), 12800,
+         LabelledRun(34, 5, 9216)},
+        {"a length that is no multiple of the sector", standard, At(12, 6, 0, 1), 600,
+         LabelledRun(12, 1, 600)},
+        {"a start on the last sector goes on at the next head", standard, At(12, 6, 0, 16), 512,
+         Join(LabelledSectorData(12, 16), LabelledSectorData(13, 1))},
+        {"head 1 goes on at the next cylinder", standard, At(13, 6, 1, 16), 512,
+         Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1))},
         {"a start above the last sector counts up on its track",
          [] {
              DiskImage disk = StandardDisk(13);
              Track track = StandardTrack(12, 18);
              return disk.SetTrack(12, track);
          },
-         12, 6, 0, 17, 1, 1024, 1, 16, Join(LabelledSectorData(12, 17), LabelledSectorData(12, 18)), {}},
-        {"a sector range of 1 to 9", standard, 34, 17, 0, 5, 1, 14 * 256, 1, 9,
+         At(12, 6, 0, 17), 1024, Join(LabelledSectorData(12, 17), LabelledSectorData(12, 18))},
+        {"a sector range of 1 to 9", standard, At(34, 17, 0, 5), 14 * 256,
          [] {
              Bytes run;
              for (int r = 5; r <= 9; ++r) run = Join(run, LabelledSectorData(34, r));
              for (int r = 1; r <= 9; ++r) run = Join(run, LabelledSectorData(35, r));
              return run;
          }(),
-         {}},
+         {}, {1, 9}},
         {"a sector holding more data than its length", [] { return Resized(13, 12, 2, 512); },
-         12, 6, 0, 1, 1, 768, 1, 16,
-         Join(Join(LabelledSectorData(12, 1), LabelledSectorData(12, 2)), LabelledSectorData(12, 3)), {}},
+         At(12, 6, 0, 1), 768,
+         Join(Join(LabelledSectorData(12, 1), LabelledSectorData(12, 2)), LabelledSectorData(12, 3))},
         {"a sector holding less data ends the run before it", [] { return Resized(13, 12, 3, 100); },
-         12, 6, 0, 1, 1, 768, 1, 16, LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 100)},
+         At(12, 6, 0, 1), 768, LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 100)},
         {"a short sector can still fill a shorter last chunk", [] { return Resized(13, 12, 3, 100); },
-         12, 6, 0, 1, 1, 600, 1, 16, Join(LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 88)), {}},
-        {"a first sector that is not on its track", standard, 12, 6, 1, 1, 1, 4096, 1, 16, {}, {}},
+         At(12, 6, 0, 1), 600, Join(LabelledRun(12, 1, 512), LabelledSectorData(12, 3, 88))},
+        {"a first sector that is not on its track", standard, At(12, 6, 1, 1), 4096, {}},
         {"a run that reaches the end of the track table",
          [] { return DiskImage().SetTrack(162, StandardTrack(162)).SetTrack(163, StandardTrack(163)); },
-         163, 81, 1, 1, 1, 8192, 1, 16, LabelledRun(163, 1, 4096), {}},
-        {"length 0", standard, 12, 6, 0, 1, 1, 0, 1, 16, {}, {}},
-        {"a negative length", standard, 12, 6, 0, 1, 1, -256, 1, 16, {}, {}},
+         At(163, 81, 1, 1), 8192, LabelledRun(163, 1, 4096)},
+        {"length 0", standard, At(12, 6, 0, 1), 0, {}},
+        {"a negative length", standard, At(12, 6, 0, 1), -256, {}},
         {"size code 0 reads 128-byte chunks",
          [] {
              Track track;
              for (uint8_t r = 1; r <= 3; ++r) track.push_back(Record(0, 0, r, 0, 3, Filled(128, r)));
              return DiskImage().SetTrack(0, track);
          },
-         0, 0, 0, 1, 0, 384, 1, 3, Join(Join(Filled(128, 1), Filled(128, 2)), Filled(128, 3)), {}},
-        {"size code -1 reads nothing", standard, 12, 6, 0, 1, -1, 256, 1, 16, {}, {}},
-        {"size code 24 reads nothing", standard, 12, 6, 0, 1, 24, 256, 1, 16, {}, {}},
-        {"size code 31 reads nothing", standard, 12, 6, 0, 1, 31, 256, 1, 16, {}, {}},
+         At(0, 0, 0, 1, 0), 384, Join(Join(Filled(128, 1), Filled(128, 2)), Filled(128, 3)), {}, {1, 3}},
+        {"size code -1 reads nothing", standard, At(12, 6, 0, 1, -1), 256, {}},
+        {"size code 24 reads nothing", standard, At(12, 6, 0, 1, 24), 256, {}},
+        {"size code 31 reads nothing", standard, At(12, 6, 0, 1, 31), 256, {}},
         // Track index and ID are advanced side by side and never derived from
         // one another, so a disagreement between them carries through.
         {"the track index is not derived from the ID",
@@ -106,14 +119,14 @@ std::vector<RunCase> RunCases()
              }
              return DiskImage().SetTrack(20, a).SetTrack(21, b);
          },
-         20, 99, 0, 16, 1, 512, 1, 16, Join(Filled(256, 16), Filled(256, 0x81)), {}},
+         At(20, 99, 0, 16), 512, Join(Filled(256, 16), Filled(256, 0x81))},
         {"any head but 0 counts as head 1",
          [] {
              Track a = StandardTrack(13), b = StandardTrack(14);
              for (SectorRecord& record : a) record.h = 7;
              return StandardDisk(13).SetTrack(13, a).SetTrack(14, b);
          },
-         13, 6, 7, 16, 1, 512, 1, 16, Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1)), {}},
+         At(13, 6, 7, 16), 512, Join(LabelledSectorData(13, 16), LabelledSectorData(14, 1))},
     };
     return cases;
 }
@@ -126,10 +139,11 @@ TEST_P(RunCaseTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
 {
     const RunCase& testCase = GetParam();
     OpenDisk(testCase.disk().Build());
-    reader.SetSectorRange(testCase.firstSector, testCase.lastSector);
+    reader.SetSectorRange(testCase.range.first, testCase.range.last);
     Bytes buffer(16384, 0x5A);
-    const int32_t result = reader.ReadSectors(testCase.track, testCase.c, testCase.h, testCase.r,
-                                              testCase.n, buffer.data(), testCase.length);
+    const RunStart& start = testCase.start;
+    const int32_t result =
+        reader.ReadSectors(start.track, start.c, start.h, start.r, start.n, buffer.data(), testCase.length);
     ASSERT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
     const auto counted = buffer.begin() + result;
     EXPECT_TRUE(BytesEqual(testCase.expected, Bytes(buffer.begin(), counted)));

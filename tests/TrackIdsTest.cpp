@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ByteMatch.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ReaderFixture.h"
 
 namespace d88test {
@@ -55,22 +56,36 @@ TEST_F(TrackIdsTest, ListsEveryRecordInStoredOrder)
     EXPECT_TRUE(BytesEqual(Ids(order), List(1000, result))) << "a larger buffer changes nothing";
 }
 
-TEST_F(TrackIdsTest, ListsOnlyWholeEntriesThatFit)
+struct FitCase {
+    const char* what;
+    int32_t length;   // the buffer's size in bytes
+    int32_t entries;  // the IDs that fit whole
+};
+
+const FitCase FIT_CASES[] = {
+    {"no room", 0, 0},           {"room for less than one ID", 3, 0}, {"room for one ID", 4, 1},
+    {"room for two and a half", 10, 2}, {"one byte short of four", 15, 3}, {"room for all four", 16, 4},
+};
+
+class FittingIdsTest : public TrackIdsTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FittingIdsTest, ListsOnlyWholeEntriesThatFit)
 {
     const std::vector<uint8_t> order = {1, 2, 3, 4};
     OpenDisk(DiskImage().SetTrack(7, Shuffled(order)).Build());
-    struct Fit {
-        int32_t length, entries;
-    };
-    for (const Fit fit : {Fit{0, 0}, Fit{3, 0}, Fit{4, 1}, Fit{10, 2}, Fit{15, 3}, Fit{16, 4}}) {
-        SCOPED_TRACE(::testing::Message() << "length " << fit.length);
-        int32_t result = 0;
-        const Bytes listed = List(fit.length, result);
-        EXPECT_EQ(fit.entries * 4, result);
-        const Bytes all = Ids(order);
-        EXPECT_TRUE(BytesEqual(Bytes(all.begin(), all.begin() + fit.entries * 4), listed));
-    }
-    EXPECT_EQ(0, reader.ReadTrackIds(7, nullptr, -1)) << "a negative length lists nothing";
+    int32_t result = 0;
+    const Bytes listed = List(GetParam().length, result);
+    EXPECT_EQ(GetParam().entries * 4, result);
+    const Bytes all = Ids(order);
+    EXPECT_TRUE(BytesEqual(Bytes(all.begin(), all.begin() + GetParam().entries * 4), listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, FittingIdsTest, ::testing::ValuesIn(FIT_CASES), NameFromWhat());
+
+TEST_F(TrackIdsTest, ANegativeLengthListsNothing)
+{
+    OpenDisk(DiskImage().SetTrack(7, Shuffled({1, 2, 3, 4})).Build());
+    EXPECT_EQ(0, reader.ReadTrackIds(7, nullptr, -1));
 }
 
 TEST_F(TrackIdsTest, ARecordOfCountZeroIsListedAndTheListingGoesOn)
