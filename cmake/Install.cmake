@@ -34,11 +34,16 @@ set(CPACK_PACKAGE_NAME d88cut)
 set(CPACK_PACKAGE_VENDOR "the d88cut authors")
 set(CPACK_PACKAGE_CONTACT "the d88cut authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut fixed stretches of sector data out of D88 floppy-disk images")
-set(CPACK_PACKAGE_DESCRIPTION "d88cut reads a D88 floppy-disk image file, as kept of software for old \
-Japanese home computers, and cuts five fixed stretches of sector data (OP, OVER, END, DEMO1 and DEMO2) \
-out of the first disk image in it, writing each to a file in the current directory. The image is only \
-read, never changed. The package also holds the image reader as a static C++ library with its headers \
-and a CMake package (find_package(d88)).")
+# Lines of at most 72 characters, as Debian wants a long description.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "d88cut reads a D88 floppy-disk image file, as kept of software for old\n"
+  "Japanese home computers, and cuts five fixed stretches of sector data\n"
+  "(OP, OVER, END, DEMO1 and DEMO2) out of the first disk image in it,\n"
+  "writing each to a file in the current directory. The image is only\n"
+  "read, never changed.\n"
+  "\n"
+  "The package also holds the image reader as a static C++ library with\n"
+  "its headers and a CMake package: find_package(d88).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
