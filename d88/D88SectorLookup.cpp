@@ -224,10 +224,11 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
         // a long track spends its time.
         const uint8_t* at = scan.Held();
         const uint8_t* const end = scan.HeldEnd();
-        // The size of the last two records' data, when they had the same.
-        size_t runSize = 0;
-        bool inRun = false;
+        // The data size of the last record passed here (none yet: SIZE_MAX,
+        // which no 16-bit size equals), and whether the one before it had
+        // the same.
         size_t lastSize = SIZE_MAX;
+        bool inRun = false;
         for (;;) {
             // Each record's place depends on the size of the one before it,
             // so one by one the scan waits for every size it loads. Where
@@ -235,17 +236,22 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
             // long crafted one), four are tested side by side on the guess
             // that they have the same size as the last two; if any of them
             // differs or ends the scan, they are taken one by one below.
-            const size_t stride = D88_SECTOR_HEADER_SIZE + runSize;
-            if (inRun && static_cast<size_t>(end - at) >= 4 * stride) {
-                const uint8_t* const r0 = at;
-                const uint8_t* const r1 = r0 + stride;
-                const uint8_t* const r2 = r1 + stride;
-                const uint8_t* const r3 = r2 + stride;
-                if ((PassesAlike(r0, runSize, record, idIsBytes, id) & PassesAlike(r1, runSize, record + 1, idIsBytes, id) &
-                     PassesAlike(r2, runSize, record + 2, idIsBytes, id) & PassesAlike(r3, runSize, record + 3, idIsBytes, id)) != 0) {
-                    at = r3 + stride;
-                    record += 4;
-                    continue;
+            if (inRun) {
+                const size_t stride = D88_SECTOR_HEADER_SIZE + lastSize;
+                if (static_cast<size_t>(end - at) >= 4 * stride) {
+                    const uint8_t* const r0 = at;
+                    const uint8_t* const r1 = r0 + stride;
+                    const uint8_t* const r2 = r1 + stride;
+                    const uint8_t* const r3 = r2 + stride;
+                    const unsigned allPass = PassesAlike(r0, lastSize, record, idIsBytes, id) &
+                                             PassesAlike(r1, lastSize, record + 1, idIsBytes, id) &
+                                             PassesAlike(r2, lastSize, record + 2, idIsBytes, id) &
+                                             PassesAlike(r3, lastSize, record + 3, idIsBytes, id);
+                    if (allPass != 0) {
+                        at = r3 + stride;
+                        record += 4;
+                        continue;
+                    }
                 }
             }
             if (end - at < D88_SECTOR_HEADER_SIZE) {
@@ -267,7 +273,6 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
             }
             ++record;
             inRun = dataSize == lastSize;
-            runSize = dataSize;
             lastSize = dataSize;
         }
         scan.MoveTo(at);
