@@ -145,6 +145,14 @@ private:
 
 namespace {
 
+// Whether the record at `header` carries the ID sought. An ID with a part
+// outside 0 to 255 (`idIsBytes` false) is carried by no record. Without a
+// branch, so that it can take part in the side-by-side test below.
+inline bool IsSought(const uint8_t* header, bool idIsBytes, const uint8_t* id)
+{
+    return idIsBytes & (std::memcmp(header + D88_SECTOR_ID_OFFSET, id, D88_SECTOR_ID_SIZE) == 0);
+}
+
 // 1 when the record at `header`, number `record` of its track, is passed by
 // a sector lookup and holds `dataSize` bytes of data, else 0. Every test is
 // made without a branch, and the results of four records are combined by a
@@ -153,7 +161,7 @@ inline unsigned PassesAlike(const uint8_t* header, size_t dataSize, int32_t reco
                             const uint8_t* id)
 {
     const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
-    const bool sought = idIsBytes & (std::memcmp(header + D88_SECTOR_ID_OFFSET, id, D88_SECTOR_ID_SIZE) == 0);
+    const bool sought = IsSought(header, idIsBytes, id);
     const bool passes = (sectorCount != 0) & !sought &
                         (static_cast<size_t>(ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET)) == dataSize) &
                         (record != sectorCount - 1);
@@ -258,7 +266,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
                 break;
             }
             const int32_t sectorCount = ReadLE16(at + D88_SECTOR_COUNT_OFFSET);
-            if (sectorCount == 0 || (idIsBytes && std::memcmp(at + D88_SECTOR_ID_OFFSET, id, sizeof id) == 0)) {
+            if (sectorCount == 0 || IsSought(at, idIsBytes, id)) {
                 break;  // the scan ends at this record: below
             }
             // Unsigned and of pointer width, so that the step to the next
@@ -289,7 +297,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
         if (sectorCount == 0) {
             return 0;
         }
-        if (idIsBytes && std::memcmp(header + D88_SECTOR_ID_OFFSET, id, sizeof id) == 0) {
+        if (IsSought(header, idIsBytes, id)) {
             // The data size field, not the size code, says how much is stored.
             int32_t length = dataSize < maxLength ? dataSize : maxLength;
             if (length > INT32_MAX - scan.Position()) {

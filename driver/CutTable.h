@@ -17,8 +17,10 @@ struct CutEntry {
 
 extern const CutEntry cutTable[6];
 
-// The tool reads 256-byte sectors numbered 1 to 16 on every track.
-constexpr int32_t CUT_SECTOR_SIZE = 256;
+// The tool reads 256-byte sectors, of size code 1, numbered 1 to 16 on every
+// track.
+constexpr int32_t CUT_SIZE_CODE = 1;
+constexpr int32_t CUT_SECTOR_SIZE = 128 << CUT_SIZE_CODE;
 constexpr int32_t CUT_FIRST_SECTOR = 1;
 constexpr int32_t CUT_LAST_SECTOR = 16;
 

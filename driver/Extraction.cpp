@@ -14,10 +14,6 @@ std::FILE* g_outFile = nullptr;
 
 namespace {
 
-// The size code of the 256-byte sectors that every row is made of:
-// 128 << 1 bytes.
-constexpr int32_t CUT_SIZE_CODE = 1;
-
 // Added to a row's line when the reader stopped at the last file position
 // that it can hold.
 const char ADDRESS_LIMIT_NOTE[] = " (past the 2 GiB that the reader addresses)";
