@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fstream>
-
 #include "tests/support/EndToEnd.h"
 #include "tests/support/PipeFeeder.h"
 
@@ -190,17 +188,9 @@ TEST_F(FaultTest, ASectorAcrossTheTwoGigabyteLimitEndsTheRunAndSaysWhy)
     const Bytes trackBytes(trackImage.begin() + 688, trackImage.end());
 
     const fs::path image = tool.In() / "image.d88";
-    WriteFile(image, disk.Build());
-    std::error_code error;
-    fs::resize_file(image, TRACK_37_AT, error);
-    if (error) {
-        GTEST_SKIP() << "cannot make a sparse file here: " << error.message();
-    }
-    {
-        std::ofstream out(image, std::ios::binary | std::ios::in | std::ios::out);
-        out.seekp(TRACK_37_AT);
-        out.write(reinterpret_cast<const char*>(trackBytes.data()), static_cast<std::streamsize>(trackBytes.size()));
-        ASSERT_TRUE(out.good());
+    std::string why;
+    if (!WriteSparseFile(image, disk.Build(), TRACK_37_AT, trackBytes, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
     }
     const ProgramResult result = tool.RunWithArgs({image.string()});
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "tests/support/PipeFeeder.h"
 #include "tests/support/ReaderFixture.h"
@@ -58,17 +57,9 @@ TEST_F(ReadErrorTest, ATrackPastTheTwoGigabyteLimitIsNotReadAndSaysWhy)
 
     ScratchDir dir;
     const fs::path path = dir / "image.d88";
-    WriteFile(path, StandardDisk(1).DiskSize(SECOND_DISK_AT).Build());
-    std::error_code error;
-    fs::resize_file(path, SECOND_DISK_AT, error);
-    if (error) {
-        GTEST_SKIP() << "cannot make a sparse file here: " << error.message();
-    }
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-        out.seekp(SECOND_DISK_AT);
-        out.write(reinterpret_cast<const char*>(secondBytes.data()), static_cast<std::streamsize>(secondBytes.size()));
-        ASSERT_TRUE(out.good());
+    std::string why;
+    if (!WriteSparseFile(path, StandardDisk(1).DiskSize(SECOND_DISK_AT).Build(), SECOND_DISK_AT, secondBytes, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
     }
     ASSERT_TRUE(reader.Open(path.string().c_str()));
     ASSERT_TRUE(reader.SelectDisk(1));

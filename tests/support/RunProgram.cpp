@@ -212,6 +212,22 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 
 #endif
 
+// Runs `argv` with `executable` and captures both streams.
+ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::string& executable,
+                               const fs::path& workDir, const std::string& invokedAs, bool unprivileged,
+                               StandardOutput standardOutput)
+{
+    const ScratchDir capture;
+    const fs::path outPath = capture / "stdout";
+    const fs::path errPath = capture / "stderr";
+    ProgramResult result;
+    result.invokedAs = invokedAs;
+    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, standardOutput);
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}
+
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -221,19 +237,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
     const std::string executable = wrapped ? argv.front() : program;
-    ProgramResult result;
-    result.invokedAs = (wrapped || argv0.empty()) ? program : argv0;
-    argv.push_back(result.invokedAs);
+    const std::string invokedAs = (wrapped || argv0.empty()) ? program : argv0;
+    argv.push_back(invokedAs);
     argv.insert(argv.end(), args.begin(), args.end());
-
-    const ScratchDir capture;
-    const fs::path outPath = capture / "stdout";
-    const fs::path errPath = capture / "stderr";
-    result.exitStatus =
-        Launch(argv, executable, workDir, outPath, errPath, unprivileged, standardOutput);
-    result.out = ReadText(outPath);
-    result.err = ReadText(errPath);
-    return result;
+    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, standardOutput);
 }
 
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
@@ -241,14 +248,7 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
-    const ScratchDir capture;
-    ProgramResult result;
-    result.invokedAs = program;
-    result.exitStatus = Launch(argv, program, workDir, capture / "stdout", capture / "stderr", false,
-                               StandardOutput::CAPTURED);
-    result.out = ReadText(capture / "stdout");
-    result.err = ReadText(capture / "stderr");
-    return result;
+    return LaunchAndCapture(argv, program, workDir, program, false, StandardOutput::CAPTURED);
 }
 
 }  // namespace d88test

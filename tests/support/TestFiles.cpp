@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace d88test {
@@ -61,6 +62,26 @@ std::optional<Bytes> ReadFile(const fs::path& path)
     }
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes;
+}
+
+bool WriteSparseFile(const fs::path& path, const Bytes& head, uint64_t at, const Bytes& tail,
+                     std::string& why)
+{
+    WriteFile(path, head);
+    std::error_code error;
+    fs::resize_file(path, at, error);
+    if (error) {
+        why = error.message();
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(at));
+    out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write behind the hole in " + path.string());
+    }
+    return true;
 }
 
 std::set<std::string> ListDir(const fs::path& dir)

@@ -2,6 +2,7 @@
 #ifndef TESTS_SUPPORT_TESTFILES_H
 #define TESTS_SUPPORT_TESTFILES_H
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -36,6 +37,13 @@ void WriteFile(const fs::path& path, const Bytes& bytes);
 std::optional<Bytes> ReadFile(const fs::path& path);
 // The names of the entries of a directory.
 std::set<std::string> ListDir(const fs::path& dir);
+
+// Writes `head`, then `tail` at file offset `at` (at least head's size),
+// leaving a hole between that the file system need not store. False, with
+// the reason in `why`, when the file system cannot hold a file that long;
+// a write that fails behind the hole throws, failing the test.
+bool WriteSparseFile(const fs::path& path, const Bytes& head, uint64_t at, const Bytes& tail,
+                     std::string& why);
 
 // An image written to a file of its own in a scratch directory.
 class ImageFile {
