@@ -15,7 +15,7 @@
 #include "bench/BenchImages.h"
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
-#include "driver/Extraction.h"
+#include "driver/CutFile.h"
 
 // The benchmark is a program that cuts extracts, and so owns the reader.
 D88File g_d88;

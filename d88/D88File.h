@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "d88/D88Layout.h"
+#include "d88/FileIdentity.h"
 
 class D88File {
 public:
@@ -46,19 +47,21 @@ public:
 
     // The errno of the first read or seek of the file that failed with an
     // error since Open, as opposed to one that met the end of the file; 0
-    // when there has been none. Reads that fail this way deliver nothing, so
-    // the results of the operations stay as they are; this tells the caller
-    // that the fault was the medium or the kind of file, not the image.
+    // when there has been none. Only reads of bytes that an operation needs
+    // count: a block read further ahead that fails is no error, and the scan
+    // then reads just what it needs. Interrupted calls are made again and
+    // never count. Reads that fail deliver nothing, so the results of the
+    // operations stay as they are; this tells the caller that the fault was
+    // the medium or the kind of file, not the image.
     int GetReadError() const { return m_readError; }
-    // True when the last ReadSector or ReadTrackIds stopped short because it
-    // would have had to reach past file position 2^31 - 1, the last that this
-    // reader addresses. After ReadSectors it tells about the sector at which
-    // the run stopped.
+    // True when the last ReadSector or ReadTrackIds stopped short because a
+    // byte that it needed lies past file position 2^31 - 1, the last that
+    // this reader addresses, and the file does hold that byte. After
+    // ReadSectors it tells about the sector at which the run stopped.
     bool StoppedAtAddressLimit() const { return m_stoppedAtAddressLimit; }
-    // The open stream, or null, for callers that need to know which file it
-    // is (to avoid writing over it, say). Reading from it or moving it would
-    // upset the reader.
-    std::FILE* GetStream() const { return m_file; }
+    // Which file is open: 0 with `identity` filled in, ENOENT when none is,
+    // or the system's errno. For a caller that must not write over it.
+    int IdentifyOpenFile(FileIdentity& identity) const;
 
     // Finds the sector with ID (c, h, r, n) on track index `track` of the
     // selected disk and copies up to `maxLength` bytes of its data into
@@ -90,15 +93,23 @@ private:
     // A scan of one track's records uses the stream operations below.
     friend class D88TrackScan;
 
-    // The stream operations that every read goes through. Each notes the
-    // first call that fails with an error in m_readError.
+    // The stream operations that every read goes through. Interrupted calls
+    // are made again. SeekTo and ReadUpTo note the first call that fails
+    // with an error in m_readError.
     bool SeekTo(int32_t position);
     // Reads up to `size` bytes at the stream's position; returns how many came.
     int32_t ReadUpTo(uint8_t* buffer, int32_t size);
     bool ReadExactly(uint8_t* buffer, int32_t size) { return ReadUpTo(buffer, size) == size; }
+    // The same for bytes read ahead of need: a failure is not noted but
+    // told by `failed`, and the stream's position is then unknown.
+    int32_t ReadAhead(uint8_t* buffer, int32_t size, bool& failed);
+    // Reads up to `size` bytes; returns how many came and sets `error` to
+    // the errno of a failing call, or 0 at the end of the file.
+    int32_t ReadStream(uint8_t* buffer, int32_t size, int& error);
     void NoteError(int error);
-    // Notes that a scan was stopped by the last position this reader holds.
-    void NoteAddressLimit() { m_stoppedAtAddressLimit = true; }
+    // A scan needed the byte at `position`, past the last position this
+    // reader holds: it was stopped by that limit if the file holds the byte.
+    void StopAtAddressLimit(int64_t position);
 
     std::FILE* m_file;
     int32_t m_curDisk;

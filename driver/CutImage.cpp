@@ -1,8 +1,8 @@
 #include "driver/CutImage.h"
 
-#include <cstdio>
-
-#include "driver/Extraction.h"
+#include "driver/CutFile.h"
+#include "driver/ImageInUse.h"
+#include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 
 namespace {
@@ -12,26 +12,48 @@ const char OPEN_FAILURE_MESSAGE[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
     "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\n";
 
+// Cuts every row of the table from g_d88 in table order. True only when
+// every row was extracted in full.
+bool CutEveryRow()
+{
+    bool allComplete = true;
+    for (const CutEntry* row = cutTable; row->size != 0; ++row) {
+        // The table's track indexes are not negative, so halving by a shift
+        // gives the cylinder and the lowest bit the head.
+        const bool complete = CutFile(row->name, row->track, row->track >> 1, row->track & 1, row->sector,
+                                      CUT_SIZE_CODE, 0, row->size);
+        allComplete = allComplete && complete;
+    }
+    return allComplete;
+}
+
 }  // namespace
 
 int CutImage(const char* imagePath)
 {
     if (!g_d88.Open(imagePath)) {
-        std::fputs(OPEN_FAILURE_MESSAGE, stderr);
+        PrintError("%s", OPEN_FAILURE_MESSAGE);
         return EXIT_USAGE_OR_OPEN;
     }
-    // When a read error kept the disk from being selected, the walk names
-    // that error instead: the file may well hold a disk image.
-    if (!g_d88.SelectDisk(0) && g_d88.GetReadError() == 0) {
-        std::fprintf(stderr, "d88cut: %s: no disk image in the file\n", imagePath);
+    TakeNoteOfTheImage(imagePath);
+    if (!g_d88.SelectDisk(0)) {
+        TellNoDiskImage();
     }
     // A new reader already numbers sectors 1 to 16. The run sets the range
     // all the same, so that it holds whatever the reader did before (the
     // fuzz target and the benchmark reuse theirs).
     g_d88.SetSectorRange(CUT_FIRST_SECTOR, CUT_LAST_SECTOR);
+    // An error met while the image was opened and its disk selected comes
+    // before every row.
+    TellReadErrorOnce();
 
-    const bool allExtracted = WalkCutTable(imagePath);
-    // Lost cutting lines are a failure of the run like a lost extract.
+    const bool allExtracted = CutEveryRow();
+    // A run that met a read error is never complete, even if every row
+    // somehow came out whole: the file's disks could not all be indexed.
+    const bool readCleanly = g_d88.GetReadError() == 0;
+    // Lost cutting lines are a failure of the run like a lost extract; so
+    // is a standard error that leads to the image, which told nothing.
     const bool outputComplete = FinishStandardOutput();
-    return allExtracted && outputComplete ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
+    const bool errorsTold = !StandardErrorIsSilenced();
+    return allExtracted && readCleanly && outputComplete && errorsTold ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
 }

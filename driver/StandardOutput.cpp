@@ -1,21 +1,24 @@
 #include "driver/StandardOutput.h"
 
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "driver/StandardError.h"
+#include "driver/WriteAll.h"
+
 namespace {
 
-// Every line is pushed out as soon as it is printed, so a small buffer does.
-char g_standardOutputBuffer[1024];
+bool g_isTheImage = false;
+// Whether a line was lost, and why: the first failure is the one told.
+bool g_failed = false;
+Reason g_failure;
 
-// The errno of the first failure to write standard output, 0 while none.
-int g_standardOutputError = 0;
-
-void NoteStandardOutputError(int error)
+void NoteFailure(const Reason& reason)
 {
-    if (g_standardOutputError == 0) {
-        g_standardOutputError = error != 0 ? error : EIO;
+    if (!g_failed) {
+        g_failed = true;
+        g_failure = reason;
     }
 }
 
@@ -23,27 +26,56 @@ void NoteStandardOutputError(int error)
 
 void PrepareStandardOutput()
 {
-    // Should the C library refuse, it keeps a buffer of its own.
-    (void)std::setvbuf(stdout, g_standardOutputBuffer, _IOFBF, sizeof g_standardOutputBuffer);
+    // Every line is pushed out as soon as it is printed, so a buffer would
+    // save nothing. Should the C library refuse, only the cost differs.
+    (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
+#ifdef SIGPIPE
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
+
+void StandardOutputIsTheImage(bool isTheImage) { g_isTheImage = isTheImage; }
 
 void PrintCuttingLine(const char* name)
 {
-    errno = 0;
-    if (std::printf("cutting ... %s\n", name) < 0 || std::fflush(stdout) != 0) {
-        NoteStandardOutputError(errno);
+    // After the first failure the rest would only fail again.
+    if (g_isTheImage || g_failed) {
+        return;
+    }
+    // One block, so that an interrupted write is made again and the line
+    // is never cut or doubled; the table's names are far shorter.
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "cutting ... %s\n", name);
+    Reason reason;
+    const bool written = length >= 0 && static_cast<size_t>(length) < sizeof line
+                             ? WriteAll(stdout, line, static_cast<size_t>(length), reason)
+                             : WriteAll(stdout, "cutting ... ", 12, reason) &&
+                                   WriteAll(stdout, name, std::strlen(name), reason) &&
+                                   WriteAll(stdout, "\n", 1, reason);
+    if (!written) {
+        NoteFailure(reason);
+        return;
+    }
+    // A caller that kept standard output buffered gets the line out here.
+    ForgetLastFailure();
+    if (std::fflush(stdout) != 0) {
+        NoteFailure(LastFailure());
     }
 }
 
 bool FinishStandardOutput()
 {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        NoteStandardOutputError(errno);
+    if (g_isTheImage) {
+        PrintError("d88cut: standard output: is the image file itself; not written\n");
+        return false;
     }
-    if (g_standardOutputError == 0) {
+    ForgetLastFailure();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        NoteFailure(LastFailure());
+    }
+    if (!g_failed) {
         return true;
     }
-    std::fprintf(stderr, "d88cut: standard output: %s\n", std::strerror(g_standardOutputError));
+    PrintError("d88cut: standard output: %s\n", g_failure.text);
     return false;
 }

@@ -2,9 +2,15 @@
 #ifndef DRIVER_STANDARDOUTPUT_H
 #define DRIVER_STANDARDOUTPUT_H
 
-// Gives standard output a buffer of its own, before anything is printed, so
-// that the C library need not ask what kind of file it is.
+// Makes standard output unbuffered, before anything is printed, so that
+// the C library need not ask what kind of file it is, and takes a closed
+// pipe as a write error rather than as a signal that ends the run: the
+// extracts are the run's real output and are written all the same.
 void PrepareStandardOutput();
+
+// Standard output leads to the image that the run reads: from now on no
+// line is written to it, and the run ends as one whose output was lost.
+void StandardOutputIsTheImage(bool isTheImage);
 
 // Prints "cutting ... NAME" and pushes it out at once, so that it stands
 // before anything that the row brings about later, also in a log that takes

@@ -1,8 +1,7 @@
 // d88cut: cuts the fixed extracts out of the first disk image of a D88 file.
-#include <cstdio>
-
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
+#include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 
 // Lives for the whole run; its destructor closes the image at exit.
@@ -14,7 +13,7 @@ int main(int argc, char** argv)
     if (argc != 2) {
         // A program started with an empty argument vector has no name to show.
         const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "d88cut";
-        std::fprintf(stderr, "Usage: %s [d88file]\n", program);
+        PrintError("Usage: %s [d88file]\n", program);
         return EXIT_USAGE_OR_OPEN;
     }
     return CutImage(argv[1]);

@@ -2,7 +2,8 @@
 // are read but not written. The tool's table always passes skip 0.
 #include <gtest/gtest.h>
 
-#include "driver/Extraction.h"
+#include "driver/CutFile.h"
+#include "driver/ImageInUse.h"
 #include "tests/support/ByteMatch.h"
 #include "tests/support/ExpectedRuns.h"
 #include "tests/support/TestFiles.h"
@@ -21,6 +22,7 @@ protected:
         disk.SetTrack(12, StandardTrack(12)).SetTrack(13, StandardTrack(13));
         WriteFile(image, disk.Build());
         ASSERT_TRUE(g_d88.Open(image.string().c_str()));
+        TakeNoteOfTheImage(image.string().c_str());
         ASSERT_TRUE(g_d88.SelectDisk(0));
         g_d88.SetSectorRange(1, 16);
     }

@@ -1,0 +1,26 @@
+#include "driver/WriteAll.h"
+
+#include <cerrno>
+
+bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason)
+{
+    const char* at = static_cast<const char*>(bytes);
+    size_t left = size;
+    while (left > 0) {
+        ForgetLastFailure();
+        // An unbuffered stream hands the bytes to the system at once and
+        // counts those that it took, so the count is what reached the file.
+        const size_t written = std::fwrite(at, 1, left, stream);
+        at += written;
+        left -= written;
+        if (left == 0) {
+            break;
+        }
+        if (errno != EINTR || std::ferror(stream) == 0) {
+            reason = LastFailure();
+            return false;
+        }
+        std::clearerr(stream);
+    }
+    return true;
+}
