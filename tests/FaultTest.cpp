@@ -118,7 +118,7 @@ TEST_P(StandardOutputFaultTest, IsReportedAndTheExtractsAreWritten)
     if (GetParam().where == StandardOutput::DEV_FULL && !fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    tool.standardOutput = GetParam().where;
+    tool.streams.out = GetParam().where;
     const ProgramResult result = tool.Run(StandardDisk(80).Build());
 
     Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, StandardOutputFaultTest,
     ::testing::Values(StandardOutputCase{"DevFull", StandardOutput::DEV_FULL, ENOSPC},
                       // The image takes descriptor 1, open for reading only.
-                      StandardOutputCase{"Closed", StandardOutput::CLOSED, EBADF}),
+                      StandardOutputCase{"Closed", StandardOutput::CLOSED, EBADF},
+                      // Regression: `d88cut disk.d88 | head -n1` died of SIGPIPE at
+                      // the next cutting line and lost the extracts after it. The
+                      // signal is now ignored and the pipe is a write error.
+                      StandardOutputCase{"BrokenPipe", StandardOutput::BROKEN_PIPE, EPIPE}),
     [](const ::testing::TestParamInfo<StandardOutputCase>& info) { return std::string(info.param.name); });
 
 // Regression: with both streams in one log, a row's message came before the
@@ -143,7 +147,7 @@ TEST_F(FaultTest, ACombinedLogShowsTheLinesInTheOrderOfTheRun)
 {
     DiskImage disk = StandardDisk(80);
     disk.RemoveTrack(37);
-    tool.standardOutput = StandardOutput::INTO_STDERR;
+    tool.streams.out = StandardOutput::INTO_STDERR;
     const ProgramResult result = tool.Run(disk.Build());
 
     Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });

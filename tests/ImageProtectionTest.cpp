@@ -3,7 +3,15 @@
 // refused, and the image keeps every byte.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "tests/support/EndToEnd.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace d88test {
 namespace {
@@ -96,6 +104,117 @@ TEST(ImageProtectionTest, ALinkToAnotherFileIsWrittenThrough)
     tool.Check(result, expected);
     EXPECT_TRUE(fs::is_symlink(tool.Out() / "END"));
     EXPECT_EQ(end, ReadFile(elsewhere).value_or(Bytes()));
+}
+
+// Regression: the output name was checked and then opened with
+// truncation, so a link to the image that appeared in between had the image
+// emptied (about one run in three against a racing process). The name is
+// now opened without truncation, what was opened is identified, and only a
+// file that is not the image is emptied.
+TEST(ImageProtectionTest, ALinkThatComesAndGoesDuringTheRunNeverEmptiesTheImage)
+{
+    ToolRun tool;
+    const Bytes image = StandardDisk(80).Build();
+    WriteFile(tool.ImagePath(), image);
+    const std::string over = (tool.Out() / "OVER").string();
+    const std::string staged = (tool.Out() / "OVER.link").string();
+    const std::string target = tool.ImagePath();
+
+    const pid_t racer = fork();
+    ASSERT_GE(racer, 0);
+    if (racer == 0) {
+        // OVER flips between absent and a symbolic link to the image, until
+        // the test ends it (or, should the test die, for a minute at most).
+        alarm(60);
+        for (;;) {
+            (void)symlink(target.c_str(), staged.c_str());
+            (void)rename(staged.c_str(), over.c_str());
+            (void)unlink(over.c_str());
+        }
+    }
+    constexpr int RUNS = 300;
+    int refused = 0;
+    for (int run = 0; run < RUNS && !testing::Test::HasFailure(); ++run) {
+        const ProgramResult result = tool.RunWithArgs({tool.ImagePath()});
+        EXPECT_EQ(image, ReadFile(tool.ImagePath()).value_or(Bytes())) << "run " << run << " changed the image";
+        if (result.exitStatus == 2) {
+            EXPECT_EQ(IsTheImageLine("OVER"), result.err) << "run " << run;
+            ++refused;
+        } else {
+            EXPECT_EQ(0, result.exitStatus) << "run " << run << ": " << result.err;
+        }
+    }
+    kill(racer, SIGKILL);
+    waitpid(racer, nullptr, 0);
+    std::cout << "[  RACE    ] " << RUNS << " runs against a racing link: " << refused
+              << " met the link and refused it, the image whole after every run\n";
+}
+
+enum class Stream { STANDARD_OUTPUT_APPENDED, STANDARD_OUTPUT_READ_WRITE, STANDARD_ERROR, BOTH };
+
+struct StandardStreamCase {
+    const char* name;
+    Stream stream;
+};
+
+class StandardStreamOnTheImageTest : public ::testing::TestWithParam<StandardStreamCase> {
+protected:
+    ToolRun tool;
+};
+
+// Regression: `d88cut img.d88 >>img.d88` appended the cutting lines to the
+// image and `1<>img.d88` wrote them over its header, and the run exited 0.
+// A standard stream that leads to the image is now never written, and the
+// run fails; the extracts are cut as usual.
+TEST_P(StandardStreamOnTheImageTest, IsNotWrittenAndTheRunFails)
+{
+    // Track 37 is missing, so that the run has a message to tell.
+    DiskImage disk = StandardDisk(80);
+    disk.RemoveTrack(37);
+    tool.streams.file = tool.ImagePath();
+    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    expected.exitStatus = 2;
+    switch (GetParam().stream) {
+    case Stream::STANDARD_OUTPUT_APPENDED:
+    case Stream::STANDARD_OUTPUT_READ_WRITE:
+        tool.streams.out = GetParam().stream == Stream::STANDARD_OUTPUT_APPENDED ? StandardOutput::APPENDED_TO_FILE
+                                                                                 : StandardOutput::READ_WRITE_ON_FILE;
+        expected.out = "";
+        expected.err += "d88cut: standard output: is the image file itself; not written\n";
+        break;
+    case Stream::STANDARD_ERROR:
+        tool.streams.err = StandardError::APPENDED_TO_FILE;
+        expected.err = "";
+        break;
+    case Stream::BOTH:
+        tool.streams.out = StandardOutput::APPENDED_TO_FILE;
+        tool.streams.err = StandardError::APPENDED_TO_FILE;
+        expected.out = "";
+        expected.err = "";
+        break;
+    }
+    // Run() checks that the image kept its bytes and its time.
+    tool.Check(tool.Run(disk.Build()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, StandardStreamOnTheImageTest,
+    ::testing::Values(StandardStreamCase{"StandardOutputAppended", Stream::STANDARD_OUTPUT_APPENDED},
+                      StandardStreamCase{"StandardOutputReadWrite", Stream::STANDARD_OUTPUT_READ_WRITE},
+                      StandardStreamCase{"StandardError", Stream::STANDARD_ERROR},
+                      StandardStreamCase{"Both", Stream::BOTH}),
+    [](const ::testing::TestParamInfo<StandardStreamCase>& info) { return std::string(info.param.name); });
+
+// With standard error on the image, a run with nothing to tell still fails:
+// the status is all that can tell the fault.
+TEST(ImageProtectionTest, StandardErrorOnTheImageFailsEvenACleanRun)
+{
+    ToolRun tool;
+    tool.streams.file = tool.ImagePath();
+    tool.streams.err = StandardError::APPENDED_TO_FILE;
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    tool.Check(tool.Run(StandardDisk(80).Build()), expected);
 }
 
 #endif

@@ -88,8 +88,8 @@ public:
     // Run the tool as an unprivileged user when the tests run as root, so
     // that file permissions hold for it.
     bool unprivileged = false;
-    // Where the tool's standard output goes.
-    StandardOutput standardOutput = StandardOutput::CAPTURED;
+    // Where the tool's standard output and standard error go.
+    Streams streams;
 
     // Compares status, both streams and every file of out/ with `expected`.
     void Check(const ProgramResult& result, const Expected& expected) const;

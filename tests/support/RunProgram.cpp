@@ -12,6 +12,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -100,7 +101,7 @@ HANDLE OpenCapture(const fs::path& path)
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool,
-           StandardOutput)
+           const Streams& streams)
 {
     std::wstring commandLine;
     for (const std::string& arg : argv) {
@@ -111,6 +112,17 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
     }
     HANDLE out = OpenCapture(outPath);
     HANDLE err = OpenCapture(errPath);
+    if (streams.out == StandardOutput::BROKEN_PIPE) {
+        // The reading end is closed before the program starts.
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        CloseHandle(out);
+        if (!CreatePipe(&reader, &out, &inherit, 0)) {
+            CloseHandle(err);
+            return -1;
+        }
+        CloseHandle(reader);
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -139,11 +151,22 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 // The user and group nobody.
 constexpr uid_t NOBODY = 65534;
 
-// Sets up file descriptor 1 of the child as `mode` says; `err` is its
-// standard error, already open.
-bool SetUpStandardOutput(StandardOutput mode, int out, int err)
+// Makes `fd` the open file `path`, opened with `flags`.
+bool OpenAs(int fd, const std::string& path, int flags)
 {
-    switch (mode) {
+    const int opened = open(path.c_str(), flags, 0600);
+    const bool ready = opened >= 0 && dup2(opened, fd) >= 0;
+    if (opened >= 0 && opened != fd) {
+        close(opened);
+    }
+    return ready;
+}
+
+// Sets up file descriptor 1 of the child as `streams` says; `err` is its
+// standard error, already open.
+bool SetUpStandardOutput(const Streams& streams, int out, int err)
+{
+    switch (streams.out) {
     case StandardOutput::CAPTURED:
         return dup2(out, 1) >= 0;
     case StandardOutput::INTO_STDERR:
@@ -158,13 +181,27 @@ bool SetUpStandardOutput(StandardOutput mode, int out, int err)
     }
     case StandardOutput::CLOSED:
         return close(1) == 0 || errno == EBADF;
+    case StandardOutput::BROKEN_PIPE: {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return false;
+        }
+        close(ends[0]);
+        const bool ready = dup2(ends[1], 1) >= 0;
+        close(ends[1]);
+        return ready;
+    }
+    case StandardOutput::APPENDED_TO_FILE:
+        return OpenAs(1, streams.file, O_WRONLY | O_APPEND | O_CREAT);
+    case StandardOutput::READ_WRITE_ON_FILE:
+        return OpenAs(1, streams.file, O_RDWR | O_CREAT);
     }
     return false;
 }
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath,
-           bool unprivileged, StandardOutput standardOutput)
+           bool unprivileged, const Streams& streams)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -184,9 +221,13 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
             chdir(workDir.c_str()) != 0) {
             _exit(127);
         }
-        if (!SetUpStandardOutput(standardOutput, out, 2)) {
+        if (!SetUpStandardOutput(streams, out, 2) ||
+            (streams.err == StandardError::APPENDED_TO_FILE && !OpenAs(2, streams.file, O_WRONLY | O_APPEND))) {
             _exit(127);
         }
+        // As a shell starts it: a write to a pipe whose reader is gone
+        // raises the signal, unless the program itself ignores it.
+        signal(SIGPIPE, SIG_DFL);
         // None of the descriptors opened here may be left for the program:
         // with standard output closed, its first file must get number 1.
         for (const int fd : {out, err, in}) {
@@ -215,14 +256,14 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 // Runs `argv` with `executable` and captures both streams.
 ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::string& executable,
                                const fs::path& workDir, const std::string& invokedAs, bool unprivileged,
-                               StandardOutput standardOutput)
+                               const Streams& streams)
 {
     const ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
     ProgramResult result;
     result.invokedAs = invokedAs;
-    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, standardOutput);
+    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, streams);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
@@ -232,7 +273,7 @@ ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const fs::path& workDir, const std::string& argv0, bool unprivileged,
-                         StandardOutput standardOutput)
+                         const Streams& streams)
 {
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
@@ -240,7 +281,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string invokedAs = (wrapped || argv0.empty()) ? program : argv0;
     argv.push_back(invokedAs);
     argv.insert(argv.end(), args.begin(), args.end());
-    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, standardOutput);
+    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, streams);
 }
 
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
@@ -248,7 +289,7 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
-    return LaunchAndCapture(argv, program, workDir, program, false, StandardOutput::CAPTURED);
+    return LaunchAndCapture(argv, program, workDir, program, false, Streams());
 }
 
 }  // namespace d88test

@@ -9,13 +9,28 @@
 
 namespace d88test {
 
-// Where the program's standard output goes. Only capturing it is supported
-// on Windows.
+// Where the program's standard output goes. Only capturing it and a broken
+// pipe are supported on Windows.
 enum class StandardOutput {
-    CAPTURED,     // into ProgramResult::out
-    INTO_STDERR,  // the same open file as standard error, as with `>log 2>&1`
-    DEV_FULL,     // /dev/full, where every write fails with ENOSPC
-    CLOSED,       // no file descriptor 1 at all
+    CAPTURED,            // into ProgramResult::out
+    INTO_STDERR,         // the same open file as standard error, as with `>log 2>&1`
+    DEV_FULL,            // /dev/full, where every write fails with ENOSPC
+    CLOSED,              // no file descriptor 1 at all
+    BROKEN_PIPE,         // a pipe whose reader is gone, as with `| head` once head has quit
+    APPENDED_TO_FILE,    // Streams::file, as with `>>file`
+    READ_WRITE_ON_FILE,  // Streams::file opened for reading and writing, as with `1<>file`
+};
+
+// Where the program's standard error goes.
+enum class StandardError {
+    CAPTURED,          // into ProgramResult::err
+    APPENDED_TO_FILE,  // Streams::file, as with `2>>file`
+};
+
+struct Streams {
+    StandardOutput out = StandardOutput::CAPTURED;
+    StandardError err = StandardError::CAPTURED;
+    std::string file;  // the file that APPENDED_TO_FILE and READ_WRITE_ON_FILE name
 };
 
 struct ProgramResult {
@@ -35,8 +50,7 @@ struct ProgramResult {
 // by root runs as the user nobody, so that file permissions hold for it.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& argv0 = "",
-                         bool unprivileged = false,
-                         StandardOutput standardOutput = StandardOutput::CAPTURED);
+                         bool unprivileged = false, const Streams& streams = Streams());
 
 // The same without any wrapper or emulator: `program` is run as it is.
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
