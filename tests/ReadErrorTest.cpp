@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "tests/support/PipeFeeder.h"
 #include "tests/support/ReaderFixture.h"
@@ -76,7 +77,98 @@ TEST_F(ReadErrorTest, ATrackPastTheTwoGigabyteLimitIsNotReadAndSaysWhy)
     EXPECT_EQ(0, reader.GetReadError());
 }
 
+// The note on the 2 GiB limit stands exactly when a byte that the lookup
+// needed lies past position 2^31 - 1 and the file holds it. Each image has
+// track 0 at `trackAt` and, from there on, `trackBytes`; a hole lies in
+// between.
+struct AddressLimitCase {
+    const char* name;
+    uint32_t trackAt;
+    std::function<Bytes()> trackBytes;
+    int32_t delivered;  // by a lookup for sector (0, 0, 1, 1), 256 bytes at most
+    bool note;
+};
+
+constexpr uint32_t POSITION_END = 0x80000000u;
+
+// Sector records laid out one after another, as a track's are.
+Bytes RecordBytes(const Track& records)
+{
+    DiskImage disk;
+    disk.SetTrack(0, records);
+    const Bytes built = disk.Build();
+    return Bytes(built.begin() + 688, built.end());
+}
+
+Bytes Cut(Bytes bytes, size_t length)
+{
+    bytes.resize(length);
+    return bytes;
+}
+
+const AddressLimitCase ADDRESS_LIMIT_CASES[] = {
+    // Regression: the data of a track's last record by its count ran past
+    // the limit, and the miss got the note, though the scan ends there.
+    {"TheLastRecordsDataRunsPastTheLimit", POSITION_END - 1000,
+     [] { return RecordBytes({Record(0, 0, 9, 1, 1, Bytes(65535, 0xAA))}); }, 0, false},
+    // Regression: a file of 2,147,483,548 bytes, which has no byte past the
+    // limit, got the note when a record's data seemed to lead past it.
+    {"TheFileEndsBeforeTheLimit", POSITION_END - 1000,
+     [] { return Cut(RecordBytes({Record(0, 0, 9, 1, 16, Bytes(65535, 0xAA))}), 900); }, 0, false},
+    // The same record in a file that goes on past the limit: the next
+    // header lies beyond it.
+    {"TheNextHeaderLiesPastTheLimit", POSITION_END - 1000,
+     [] { return RecordBytes({Record(0, 0, 9, 1, 16, Bytes(65535, 0xAA)), Record(0, 0, 1, 1, 16, Bytes(256, 1))}); },
+     0, true},
+    // Regression: a sector whose last byte lies at position 2^31 - 1, the
+    // last that the reader holds, was cut short with the note.
+    {"ASectorEndsAtTheLastAddressableByte", POSITION_END - 272,
+     [] { return RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A)), Record(0, 0, 2, 1, 16, Bytes(256, 1))}); },
+     256, false},
+    // A sector whose data runs past the limit is cut there.
+    {"ASectorRunsPastTheLimit", POSITION_END - 200,
+     [] { return RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))}); }, 184, true},
+};
+
+class AddressLimitTest : public ReaderTest, public ::testing::WithParamInterface<AddressLimitCase> {};
+
+TEST_P(AddressLimitTest, IsNotedExactlyWhenItDecided)
+{
+    const AddressLimitCase& c = GetParam();
+    DiskImage disk;
+    disk.DiskSize(0x7FFFFFFF).TrackOffset(0, c.trackAt);
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    if (!WriteSparseFile(path, disk.Build(), c.trackAt, c.trackBytes(), why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    EXPECT_EQ(c.delivered, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(c.note, reader.StoppedAtAddressLimit());
+    EXPECT_EQ(0, reader.GetReadError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AddressLimitTest, ::testing::ValuesIn(ADDRESS_LIMIT_CASES),
+                         [](const ::testing::TestParamInfo<AddressLimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 #endif
+
+// Regression: a track at offset 0x7FFFFFF8 of a small file got the note,
+// though the file ends long before the limit.
+TEST_F(ReadErrorTest, ATrackNearTheLimitOfASmallFileIsAnOrdinaryMiss)
+{
+    DiskImage disk = StandardDisk(80);
+    disk.DiskSize(0x7FFFFFFF).TrackOffset(12, 0x7FFFFFF8);
+    OpenDisk(disk.Build());
+    uint8_t buffer[256];
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    EXPECT_FALSE(reader.StoppedAtAddressLimit());
+}
 
 }  // namespace
 }  // namespace d88test
