@@ -204,6 +204,33 @@ TEST_F(FaultTest, ASectorAcrossTheTwoGigabyteLimitEndsTheRunAndSaysWhy)
     tool.Check(result, expected);
 }
 
+#else
+
+// Regression: on Windows an output that could not be opened and a standard
+// output that could not be written were told as "Input/output error",
+// whatever the cause. The system's own reason is told now.
+TEST_F(FaultTest, TheSystemsOwnReasonIsTold)
+{
+    fs::create_directory(tool.Out() / "OVER");
+    tool.streams.out = StandardOutput::BROKEN_PIPE;
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.out = "";
+    expected.files.erase("OVER");
+    expected.otherEntries = {"OVER"};
+    const std::string openLine = CannotCreateLine("OVER", "Access is denied");
+    const std::string outputLine = "d88cut: standard output: ";
+    ASSERT_EQ(0u, result.err.rfind(openLine, 0)) << result.err;
+    const std::string rest = result.err.substr(openLine.size());
+    EXPECT_EQ(0u, rest.rfind(outputLine, 0)) << result.err;
+    EXPECT_EQ(std::string::npos, rest.find(std::strerror(EIO))) << result.err;
+    EXPECT_GT(rest.size(), outputLine.size() + 1) << result.err;
+    expected.err = result.err;
+    tool.Check(result, expected);
+}
+
 #endif
 
 }  // namespace
