@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 #include "tests/support/EndToEnd.h"
 #include "tests/support/PipeFeeder.h"
@@ -220,13 +221,21 @@ TEST_F(FaultTest, TheSystemsOwnReasonIsTold)
     expected.out = "";
     expected.files.erase("OVER");
     expected.otherEntries = {"OVER"};
-    const std::string openLine = CannotCreateLine("OVER", "Access is denied");
-    const std::string outputLine = "d88cut: standard output: ";
-    ASSERT_EQ(0u, result.err.rfind(openLine, 0)) << result.err;
-    const std::string rest = result.err.substr(openLine.size());
-    EXPECT_EQ(0u, rest.rfind(outputLine, 0)) << result.err;
-    EXPECT_EQ(std::string::npos, rest.find(std::strerror(EIO))) << result.err;
-    EXPECT_GT(rest.size(), outputLine.size() + 1) << result.err;
+    // The system's wording differs from one version of Windows (or wine)
+    // to the next, so only its presence is checked: one line each, with a
+    // reason that is not the general one.
+    const std::string prefixes[] = {"d88cut: OVER: cannot create the file: ", "d88cut: standard output: "};
+    std::istringstream lines(result.err);
+    for (const std::string& prefix : prefixes) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << result.err;
+        ASSERT_EQ(0u, line.rfind(prefix, 0)) << result.err;
+        const std::string reason = line.substr(prefix.size());
+        EXPECT_FALSE(reason.empty()) << result.err;
+        EXPECT_NE(std::strerror(EIO), reason) << result.err;
+    }
+    std::string extra;
+    EXPECT_FALSE(std::getline(lines, extra)) << result.err;
     expected.err = result.err;
     tool.Check(result, expected);
 }
