@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "tests/support/TestFiles.h"
@@ -133,9 +134,14 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
     const BOOL started = CreateProcessW(NativePath(executable).wstring().c_str(), commandLine.data(),
                                         nullptr, nullptr, TRUE, 0, nullptr,
                                         workDir.wstring().c_str(), &startup, &process);
+    const DWORD startError = started ? 0 : GetLastError();
     CloseHandle(out);
     CloseHandle(err);
     if (!started) {
+        // Said where the test shows it, so that a program that wine could
+        // not start tells why instead of failing with nothing to go on.
+        std::ofstream(errPath, std::ios::app) << "the test could not start the program: Windows error "
+                                              << startError << "\n";
         return -1;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
