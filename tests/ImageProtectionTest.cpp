@@ -3,6 +3,7 @@
 // refused, and the image keeps every byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "tests/support/EndToEnd.h"
@@ -132,7 +133,9 @@ TEST(ImageProtectionTest, ALinkThatComesAndGoesDuringTheRunNeverEmptiesTheImage)
             (void)unlink(over.c_str());
         }
     }
-    constexpr int RUNS = 300;
+    // Under a wrapper such as valgrind each run takes a hundred times as
+    // long, and a few runs show what the wrapper is there to see.
+    const int RUNS = std::getenv("D88CUT_E2E_WRAPPER") != nullptr ? 20 : 300;
     int refused = 0;
     for (int run = 0; run < RUNS && !testing::Test::HasFailure(); ++run) {
         const ProgramResult result = tool.RunWithArgs({tool.ImagePath()});
