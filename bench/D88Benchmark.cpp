@@ -10,50 +10,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "bench/BenchImages.h"
 #include "d88/D88File.h"
-#include "driver/CutImage.h"
+#include "d88build/ScratchDir.h"
 #include "driver/CutFile.h"
+#include "driver/CutImage.h"
+#include "images/MadeImages.h"
 
 // The benchmark is a program that cuts extracts, and so owns the reader.
 D88File g_d88;
 
 namespace {
 
-using namespace d88bench;
+using namespace d88images;
+using d88build::ScratchDir;
 namespace fs = std::filesystem;
 
-void WriteImage(const fs::path& path, const Bytes& bytes)
+void WriteImage(const fs::path& path, const d88images::Bytes& bytes)
 {
-    std::FILE* out = std::fopen(path.string().c_str(), "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+    if (!d88build::WriteFile(path.string(), bytes)) {
         std::perror(path.string().c_str());
         std::abort();
     }
 }
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-struct ScratchDir {
-    ScratchDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "d88cut-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path operator/(const char* name) const { return path / name; }
-    fs::path path;
-};
 
 // The crafted chain, scaled down so that one repetition stays short; the
 // cost per MiB is the same at any length.

@@ -1,9 +1,11 @@
-// Byte strings, the stuff that images are made of.
+// Byte strings, the stuff that images are made of, and writing them to a
+// file.
 #ifndef D88BUILD_BYTES_H
 #define D88BUILD_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace d88build {
@@ -21,6 +23,14 @@ inline Bytes Concat(const std::vector<Bytes>& parts)
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+// Writes the `size` bytes at `data` to the file `path`, created or
+// emptied. False, with the system's reason in errno, when that fails.
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
+inline bool WriteFile(const std::string& path, const Bytes& bytes)
+{
+    return WriteFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace d88build

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "d88/D88File.h"
+#include "d88build/Bytes.h"
+#include "d88build/ScratchDir.h"
 #include "driver/CutImage.h"
 
 #include <unistd.h>
@@ -43,16 +45,6 @@ struct Parameters {
 };
 
 std::string g_imagePath;
-
-bool WriteImage(const uint8_t* data, size_t size)
-{
-    std::FILE* out = std::fopen(g_imagePath.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && written;
-}
 
 void ExploreReader(const Parameters& p)
 {
@@ -95,14 +87,14 @@ void RunTheTool() { (void)CutImage(g_imagePath.c_str()); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Everything the target writes goes into a directory of its own.
-    char pattern[] = "/tmp/d88cut-fuzz-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr || chdir(dir) != 0) {
+    // Everything the target writes goes into a directory of its own, for
+    // as long as the process lives.
+    static const d88build::ScratchDir dir;
+    if (chdir(dir.Path().c_str()) != 0) {
         std::perror("fuzz scratch directory");
         std::abort();
     }
-    g_imagePath = std::string(dir) + "/input.d88";
+    g_imagePath = (dir / "input.d88").string();
     // The walk's lines are of no interest here.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::perror("stdout");
@@ -112,7 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteImage(data, size)) {
+    if (!d88build::WriteFile(g_imagePath, data, size)) {
         std::perror("fuzz input file");
         std::abort();
     }

@@ -2,12 +2,12 @@
 # extracts and the standard output committed under tests/golden. It shares
 # nothing with the tests' own idea of what the extracts hold.
 #
-#   cmake -DTOOL=... -DMAKE_SAMPLE=... -DGOLDEN=... -DWORK=... [-DEMULATOR=...] -P GoldenRun.cmake
+#   cmake -DTOOL=... -DMAKE_IMAGE=... -DGOLDEN=... -DWORK=... [-DEMULATOR=...] -P GoldenRun.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/out")
 # Paths handed to the programs are relative, which a Windows build under
 # wine reads as well as any other.
-execute_process(COMMAND ${EMULATOR} "${MAKE_SAMPLE}" sample.d88 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE made)
+execute_process(COMMAND ${EMULATOR} "${MAKE_IMAGE}" standard sample.d88 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "the sample image could not be written: ${made}")
 endif()

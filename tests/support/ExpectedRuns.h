@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "d88build/D88ImageBuilder.h"
+#include "d88build/DiskImage.h"
 
 namespace d88test {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "d88build/Bytes.h"
+#include "d88build/ScratchDir.h"
 
 namespace d88test {
 
@@ -16,22 +17,9 @@ using d88build::Bytes;
 
 namespace fs = std::filesystem;
 
-// A fresh, empty directory below the system's temporary directory, removed
-// with everything in it when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+using d88build::ScratchDir;
 
-    const fs::path& Path() const { return m_path; }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
-
+// Writes the file or ends the test program: a test cannot go on without it.
 void WriteFile(const fs::path& path, const Bytes& bytes);
 // The file's bytes, or nothing when it cannot be read.
 std::optional<Bytes> ReadFile(const fs::path& path);

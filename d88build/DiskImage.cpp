@@ -1,4 +1,4 @@
-#include "d88build/D88ImageBuilder.h"
+#include "d88build/DiskImage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,10 @@ namespace d88build {
 
 namespace {
 
+// The builder knows the format from its own constants, not from the
+// reader's layout header, on purpose: an image made here is a second,
+// independent statement of the format, so a wrong offset in the reader
+// shows up as a test failure instead of being shared by both sides.
 constexpr size_t HEADER_SIZE = 688;
 constexpr size_t RECORD_HEADER_SIZE = 16;
 

@@ -1,17 +1,26 @@
-// The images that the benchmark and the whole-process script time, all made
-// by the image builder.
-#ifndef BENCH_BENCHIMAGES_H
-#define BENCH_BENCHIMAGES_H
+// The images that the project makes to run the tool on: the sample, the
+// benchmark's images and the fuzz target's seeds, all composed with the
+// image builder. `make_image` writes any of them to a file.
+#ifndef IMAGES_MADEIMAGES_H
+#define IMAGES_MADEIMAGES_H
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "d88build/Bytes.h"
 
-namespace d88bench {
+namespace d88images {
 
 using d88build::Bytes;
 
-// 80 standard tracks of sixteen 256-byte sectors, stored in order.
+// The track indexes that the tool's table reads, in ascending order: the
+// tracks that an image needs for every extract to come out whole.
+std::vector<int> TableTracks();
+
+// 80 standard tracks of sixteen 256-byte sectors, stored in order, each
+// sector filled with lines such as "trk012 sec01 +0" that name it: the
+// sample image, and the benchmark's standard image.
 Bytes StandardImage();
 
 // The same with each track's sectors stored as 1, 3, ..., 15, 2, 4, ..., 16.
@@ -31,6 +40,13 @@ Bytes AdversarialImage();
 // linear scan allows per byte of image.
 Bytes CraftedChainImage(size_t megabytes);
 
-}  // namespace d88bench
+// The fuzz target's seeds: small images, each showing one kind of file.
+struct Seed {
+    std::string name;
+    Bytes bytes;
+};
+std::vector<Seed> SeedImages();
 
-#endif  // BENCH_BENCHIMAGES_H
+}  // namespace d88images
+
+#endif  // IMAGES_MADEIMAGES_H

@@ -6,8 +6,8 @@
 // including ones that disagree with the record's place or with its data.
 // Tracks are laid out after the header in ascending track index, records in
 // list order, unless a test overrides the stored offsets or sizes.
-#ifndef D88BUILD_D88IMAGEBUILDER_H
-#define D88BUILD_D88IMAGEBUILDER_H
+#ifndef D88BUILD_DISKIMAGE_H
+#define D88BUILD_DISKIMAGE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -96,4 +96,4 @@ DiskImage InterleavedDisk(int tracks = 80);
 
 }  // namespace d88build
 
-#endif  // D88BUILD_D88IMAGEBUILDER_H
+#endif  // D88BUILD_DISKIMAGE_H
