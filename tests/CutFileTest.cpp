@@ -4,9 +4,9 @@
 
 #include "driver/CutFile.h"
 #include "driver/ImageInUse.h"
-#include "tests/support/ByteMatch.h"
-#include "tests/support/ExpectedRuns.h"
-#include "tests/support/TestFiles.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/ExpectedRuns.h"
+#include "tests/harness/TestFiles.h"
 
 // This test program cuts extracts, and so owns the reader.
 D88File g_d88;

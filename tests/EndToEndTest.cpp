@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/support/ByteMatch.h"
-#include "tests/support/EndToEnd.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/harness/ToolRun.h"
 
 namespace d88test {
 namespace {

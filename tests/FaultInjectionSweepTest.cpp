@@ -12,7 +12,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "tests/support/EndToEnd.h"
+#include "tests/harness/ToolRun.h"
 
 namespace d88test {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "tests/support/EndToEnd.h"
-#include "tests/support/PipeFeeder.h"
+#include "tests/harness/ToolRun.h"
+#include "tests/harness/PipeFeeder.h"
 
 namespace d88test {
 namespace {

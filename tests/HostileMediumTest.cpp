@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "tests/support/EndToEnd.h"
+#include "tests/harness/ToolRun.h"
 
 namespace d88test {
 namespace {

@@ -3,8 +3,8 @@
 // format.
 #include <gtest/gtest.h>
 
-#include "tests/support/ByteMatch.h"
-#include "tests/support/ExpectedRuns.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/ExpectedRuns.h"
 
 namespace d88test {
 namespace {

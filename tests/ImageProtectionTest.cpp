@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tests/support/EndToEnd.h"
+#include "tests/harness/ToolRun.h"
 
 #ifndef _WIN32
 #include <signal.h>

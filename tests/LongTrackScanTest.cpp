@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/support/ByteMatch.h"
-#include "tests/support/ReaderFixture.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/harness/ReaderFixture.h"
 
 namespace d88test {
 namespace {

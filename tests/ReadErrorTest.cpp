@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <functional>
 
-#include "tests/support/PipeFeeder.h"
-#include "tests/support/ReaderFixture.h"
+#include "tests/harness/PipeFeeder.h"
+#include "tests/harness/ReaderFixture.h"
 
 namespace d88test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "tests/support/ByteMatch.h"
-#include "tests/support/CaseNames.h"
-#include "tests/support/ReaderFixture.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/CaseNames.h"
+#include "tests/harness/ReaderFixture.h"
 
 namespace d88test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/support/CaseNames.h"
-#include "tests/support/ReaderFixture.h"
+#include "tests/model/CaseNames.h"
+#include "tests/harness/ReaderFixture.h"
 
 namespace d88test {
 namespace {

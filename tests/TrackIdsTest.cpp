@@ -1,9 +1,9 @@
 // Listing the sector IDs of a track.
 #include <gtest/gtest.h>
 
-#include "tests/support/ByteMatch.h"
-#include "tests/support/CaseNames.h"
-#include "tests/support/ReaderFixture.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/CaseNames.h"
+#include "tests/harness/ReaderFixture.h"
 
 namespace d88test {
 namespace {

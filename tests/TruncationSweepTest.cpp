@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/support/EndToEnd.h"
+#include "tests/harness/ToolRun.h"
 
 namespace d88test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/TestFiles.h"
+#include "tests/harness/TestFiles.h"
 
 #include <atomic>
 #include <chrono>

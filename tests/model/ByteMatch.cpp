@@ -1,4 +1,4 @@
-#include "tests/support/ByteMatch.h"
+#include "tests/model/ByteMatch.h"
 
 #include <algorithm>
 #include <cstdio>

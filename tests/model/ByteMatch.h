@@ -1,7 +1,7 @@
 // Byte-for-byte comparison whose failure message shows where and how two
 // byte strings differ.
-#ifndef TESTS_SUPPORT_BYTEMATCH_H
-#define TESTS_SUPPORT_BYTEMATCH_H
+#ifndef TESTS_MODEL_BYTEMATCH_H
+#define TESTS_MODEL_BYTEMATCH_H
 
 #include <gtest/gtest.h>
 
@@ -17,4 +17,4 @@ using d88build::Bytes;
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_BYTEMATCH_H
+#endif  // TESTS_MODEL_BYTEMATCH_H

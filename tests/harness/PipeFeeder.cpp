@@ -1,4 +1,4 @@
-#include "tests/support/PipeFeeder.h"
+#include "tests/harness/PipeFeeder.h"
 
 #ifndef _WIN32
 

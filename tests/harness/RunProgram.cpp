@@ -1,4 +1,4 @@
-#include "tests/support/RunProgram.h"
+#include "tests/harness/RunProgram.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/TestFiles.h"
+#include "tests/harness/TestFiles.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Names for the rows of parameterised tests, so that each row can be run
 // alone by name and one failing row does not hide the rest.
-#ifndef TESTS_SUPPORT_CASENAMES_H
-#define TESTS_SUPPORT_CASENAMES_H
+#ifndef TESTS_MODEL_CASENAMES_H
+#define TESTS_MODEL_CASENAMES_H
 
 #include <gtest/gtest.h>
 
@@ -39,4 +39,4 @@ struct NameFromWhat {
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_CASENAMES_H
+#endif  // TESTS_MODEL_CASENAMES_H

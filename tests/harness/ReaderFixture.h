@@ -1,14 +1,14 @@
 // Opening images built in code with a D88File, for the reader's tests.
-#ifndef TESTS_SUPPORT_READERFIXTURE_H
-#define TESTS_SUPPORT_READERFIXTURE_H
+#ifndef TESTS_HARNESS_READERFIXTURE_H
+#define TESTS_HARNESS_READERFIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "d88/D88File.h"
-#include "tests/support/ExpectedRuns.h"
-#include "tests/support/TestFiles.h"
+#include "tests/model/ExpectedRuns.h"
+#include "tests/harness/TestFiles.h"
 
 namespace d88test {
 
@@ -36,4 +36,4 @@ private:
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_READERFIXTURE_H
+#endif  // TESTS_HARNESS_READERFIXTURE_H

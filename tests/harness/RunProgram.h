@@ -1,7 +1,7 @@
 // Runs a program to completion in a given directory and captures what it
 // printed, for end-to-end tests.
-#ifndef TESTS_SUPPORT_RUNPROGRAM_H
-#define TESTS_SUPPORT_RUNPROGRAM_H
+#ifndef TESTS_HARNESS_RUNPROGRAM_H
+#define TESTS_HARNESS_RUNPROGRAM_H
 
 #include <filesystem>
 #include <string>
@@ -58,4 +58,4 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_RUNPROGRAM_H
+#endif  // TESTS_HARNESS_RUNPROGRAM_H

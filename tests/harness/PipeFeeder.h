@@ -1,7 +1,7 @@
 // A named pipe in a scratch directory that a thread fills with given bytes
 // once a reader opens it: an image that can be read but not sought in.
-#ifndef TESTS_SUPPORT_PIPEFEEDER_H
-#define TESTS_SUPPORT_PIPEFEEDER_H
+#ifndef TESTS_HARNESS_PIPEFEEDER_H
+#define TESTS_HARNESS_PIPEFEEDER_H
 
 #ifndef _WIN32
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/TestFiles.h"
+#include "tests/harness/TestFiles.h"
 
 namespace d88test {
 
@@ -37,4 +37,4 @@ private:
 
 #endif
 
-#endif  // TESTS_SUPPORT_PIPEFEEDER_H
+#endif  // TESTS_HARNESS_PIPEFEEDER_H

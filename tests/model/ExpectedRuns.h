@@ -1,7 +1,7 @@
 // What runs of 256-byte sectors over standard tracks read: the reference
 // against which the reader's runs and the tool's extracts are compared.
-#ifndef TESTS_SUPPORT_EXPECTEDRUNS_H
-#define TESTS_SUPPORT_EXPECTEDRUNS_H
+#ifndef TESTS_MODEL_EXPECTEDRUNS_H
+#define TESTS_MODEL_EXPECTEDRUNS_H
 
 #include <cstddef>
 
@@ -10,7 +10,18 @@
 namespace d88test {
 
 // The tests compose their images with the builder.
-using namespace d88build;
+using d88build::Bytes;
+using d88build::Concat;
+using d88build::DiskImage;
+using d88build::Filled;
+using d88build::Interleaved;
+using d88build::InterleavedDisk;
+using d88build::LabelledSectorData;
+using d88build::Record;
+using d88build::SectorRecord;
+using d88build::StandardDisk;
+using d88build::StandardTrack;
+using d88build::Track;
 
 // Moves (track, r) on to the next sector of a run over standard tracks:
 // after sector 16 comes sector 1 of the next track index.
@@ -22,4 +33,4 @@ Bytes LabelledRun(int track, int r, size_t length);
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_EXPECTEDRUNS_H
+#endif  // TESTS_MODEL_EXPECTEDRUNS_H

@@ -1,6 +1,6 @@
 // Scratch directories and whole-file helpers for tests.
-#ifndef TESTS_SUPPORT_TESTFILES_H
-#define TESTS_SUPPORT_TESTFILES_H
+#ifndef TESTS_HARNESS_TESTFILES_H
+#define TESTS_HARNESS_TESTFILES_H
 
 #include <cstdint>
 #include <filesystem>
@@ -46,4 +46,4 @@ private:
 
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_TESTFILES_H
+#endif  // TESTS_HARNESS_TESTFILES_H

@@ -1,4 +1,4 @@
-#include "tests/support/ExpectedRuns.h"
+#include "tests/model/ExpectedRuns.h"
 
 #include <algorithm>
 

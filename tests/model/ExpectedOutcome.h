@@ -1,9 +1,7 @@
-// Running the built d88cut on an image in a scratch directory, and what a
-// run is expected to print, return and write.
-#ifndef TESTS_SUPPORT_ENDTOEND_H
-#define TESTS_SUPPORT_ENDTOEND_H
-
-#include <gtest/gtest.h>
+// What a run of the built d88cut is expected to print, return and write:
+// the tool's documented behaviour, stated independently of its code.
+#ifndef TESTS_MODEL_EXPECTEDOUTCOME_H
+#define TESTS_MODEL_EXPECTEDOUTCOME_H
 
 #include <functional>
 #include <map>
@@ -11,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ExpectedRuns.h"
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestFiles.h"
+#include "tests/model/ExpectedRuns.h"
 
 namespace d88test {
 
@@ -66,38 +62,6 @@ std::string StandardOutputLine(const std::string& reason);
 // The short-read line of a run that the reader's 2 GiB limit stopped.
 std::string PastTheLimitLine(const CutRow& row, size_t delivered);
 
-// A scratch directory with the image in in/ and the tool run in out/.
-class ToolRun {
-public:
-    ToolRun() { fs::create_directory(In()), fs::create_directory(Out()); }
-
-    fs::path In() const { return m_dir / "in"; }
-    fs::path Out() const { return m_dir / "out"; }
-    std::string ImagePath() const { return (In() / "image.d88").string(); }
-
-    // Writes `image` to in/image.d88 and runs d88cut on it in out/. Fails the
-    // test if the run changed the image's bytes or time, or added anything
-    // to in/.
-    ProgramResult Run(const Bytes& image);
-    // The same with the image written to `imagePath`, which is also the
-    // argument: a path relative to out/ or an absolute one.
-    ProgramResult RunOn(const fs::path& imagePath, const Bytes& image);
-    // Runs d88cut in out/ with the given arguments.
-    ProgramResult RunWithArgs(const std::vector<std::string>& args, const std::string& argv0 = "");
-
-    // Run the tool as an unprivileged user when the tests run as root, so
-    // that file permissions hold for it.
-    bool unprivileged = false;
-    // Where the tool's standard output and standard error go.
-    Streams streams;
-
-    // Compares status, both streams and every file of out/ with `expected`.
-    void Check(const ProgramResult& result, const Expected& expected) const;
-
-private:
-    ScratchDir m_dir;
-};
-
 }  // namespace d88test
 
-#endif  // TESTS_SUPPORT_ENDTOEND_H
+#endif  // TESTS_MODEL_EXPECTEDOUTCOME_H
