@@ -82,9 +82,17 @@ TEST_P(FileIndexTest, IndexesTheDiskImagesOfAFile)
     EXPECT_EQ(-1, reader.GetCurrentDisk()) << "opening selects no disk";
     for (size_t i = 0; i < testCase.names.size(); ++i) {
         ASSERT_TRUE(reader.SelectDisk(static_cast<int32_t>(i))) << "disk " << i;
+        EXPECT_EQ(static_cast<int32_t>(i), reader.GetCurrentDisk());
         EXPECT_EQ(testCase.names[i], reader.GetDiskName()) << "disk " << i;
     }
-    EXPECT_FALSE(reader.SelectDisk(testCase.diskCount));
+    // An index outside the file's disks selects none, whatever was selected.
+    for (const int32_t bad : {testCase.diskCount, -1, INT32_MIN, INT32_MAX}) {
+        (void)reader.SelectDisk(0);
+        EXPECT_FALSE(reader.SelectDisk(bad)) << bad;
+        EXPECT_EQ(-1, reader.GetCurrentDisk()) << bad;
+        EXPECT_EQ(-1, reader.GetMediaType()) << bad;
+        EXPECT_STREQ("", reader.GetDiskName()) << bad;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileIndexTest, ::testing::ValuesIn(INDEX_CASES), NameFromWhat());

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
-#include "tests/model/ByteMatch.h"
 #include "tests/harness/ToolRun.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/CaseNames.h"
 
 namespace d88test {
 namespace {
@@ -17,20 +19,12 @@ protected:
     ToolRun tool;
 };
 
+// The lines, their order, the sizes and the sector that DEMO1 and DEMO2
+// share are the model's; the golden run pins the same run against
+// committed files.
 TEST_F(EndToEndTest, CutsAllFiveExtractsFromAStandardDisk)
 {
-    const ProgramResult result = tool.Run(StandardDisk(80).Build());
-    const Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
-    ASSERT_EQ("cutting ... OP\ncutting ... OVER\ncutting ... END\ncutting ... DEMO1\ncutting ... DEMO2\n",
-              expected.out);
-    tool.Check(result, expected);
-
-    // DEMO1 ends and DEMO2 starts with the same sector: track 29, sector 3.
-    const Bytes demo1 = ReadFile(tool.Out() / "DEMO1").value_or(Bytes());
-    const Bytes demo2 = ReadFile(tool.Out() / "DEMO2").value_or(Bytes());
-    ASSERT_EQ(10752u, demo1.size());
-    ASSERT_EQ(6656u, demo2.size());
-    EXPECT_TRUE(BytesEqual(Bytes(demo1.end() - 256, demo1.end()), Bytes(demo2.begin(), demo2.begin() + 256)));
+    tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
 }
 
 TEST_F(EndToEndTest, ReportsUsageForAnyOtherArgumentCount)
@@ -46,13 +40,6 @@ TEST_F(EndToEndTest, ReportsUsageForAnyOtherArgumentCount)
     }
 }
 
-TEST_F(EndToEndTest, ReportsAFileThatCannotBeOpenedInShiftJis)
-{
-    ASSERT_EQ(30u, OPEN_FAILURE.size());
-    const ProgramResult result = tool.RunWithArgs({(tool.In() / "missing.d88").string()});
-    tool.Check(result, ExpectOpenFailure());
-}
-
 TEST_F(EndToEndTest, SaysOnceThatAFileWithoutADiskImageHoldsNone)
 {
     for (const size_t length : {size_t{0}, size_t{687}}) {
@@ -62,53 +49,79 @@ TEST_F(EndToEndTest, SaysOnceThatAFileWithoutADiskImageHoldsNone)
     }
 }
 
-TEST_F(EndToEndTest, ReadsOnlyTheFirstDiskImage)
-{
-    // The second disk holds every sector too, but with other contents.
-    DiskImage second;
-    for (int t = 0; t < 80; ++t) {
-        Track track = StandardTrack(t);
-        for (SectorRecord& record : track) {
-            record.data = Filled(256, 0xEE);
-        }
-        second.SetTrack(t, track);
-    }
-    const ProgramResult result = tool.Run(Concat({StandardDisk(80).Build(), second.Build()}));
-    tool.Check(result, ExpectFromStandardDisk(EVERY_SECTOR));
-}
+// Disks that differ from the standard one in one way each, and the
+// sectors of the standard disk that a run on them can still read.
+struct DiskVariant {
+    const char* what;
+    std::function<Bytes()> image;
+    SectorPresent present;
+};
 
-TEST_F(EndToEndTest, ARunThatEndsEarlyGivesAFullSizeFileZeroFilledPastTheEnd)
+DiskImage Without(int track)
 {
     DiskImage disk = StandardDisk(80);
-    disk.RemoveTrack(37);
-    const ProgramResult result = tool.Run(disk.Build());
-    const Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
-    ASSERT_EQ(ShortReadLine(CUT_ROWS[1], 11264), expected.err);
-    tool.Check(result, expected);
+    disk.RemoveTrack(track);
+    return disk;
 }
 
-// Regression: the rest of an incomplete extract was whatever the shared
-// buffer held, here the OVER run's data. It is zero-filled now.
-TEST_F(EndToEndTest, NoStaleDataFromAnEarlierRow)
+// Made when the tests are listed, after every global of the model exists.
+std::vector<DiskVariant> DiskVariants()
 {
-    DiskImage disk = StandardDisk(80);
-    disk.RemoveTrack(50);
-    const ProgramResult result = tool.Run(disk.Build());
-    tool.Check(result, ExpectFromStandardDisk([](int track, int) { return track != 50; }));
-    const Bytes end = ReadFile(tool.Out() / "END").value_or(Bytes());
-    ASSERT_EQ(4096u, end.size());
-    EXPECT_TRUE(BytesEqual(Bytes(2304, 0), Bytes(end.begin() + 1792, end.end())));
+    return {
+        // The second disk holds every sector too, but with other contents.
+        {"only the first disk image is read",
+         [] {
+             DiskImage second;
+             for (int t = 0; t < 80; ++t) {
+                 Track track = StandardTrack(t);
+                 for (SectorRecord& record : track) {
+                     record.data = Filled(256, 0xEE);
+                 }
+                 second.SetTrack(t, track);
+             }
+             return Concat({StandardDisk(80).Build(), second.Build()});
+         },
+         EVERY_SECTOR},
+        // OVER ends early: a full-size file, zero-filled past the end.
+        {"a run that ends early", [] { return Without(37).Build(); }, [](int track, int) { return track != 37; }},
+        // Regression: the rest of an incomplete extract was whatever the shared
+        // buffer held, here the OVER run's data. It is zero-filled now.
+        {"no stale data from an earlier row", [] { return Without(50).Build(); },
+         [](int track, int) { return track != 50; }},
+        // Regression: a sector too short to complete the run left its bytes in
+        // the buffer, and they were written as if read. They are zero-filled now.
+        {"no stale data from the sector that stopped the run",
+         [] {
+             DiskImage disk = StandardDisk(80);
+             disk.TrackAt(12)[4].data = Filled(100, 0x77);  // track 12, sector 5
+             return disk.Build();
+         },
+         [](int track, int r) { return !(track == 12 && r == 5); }},
+        // Track 12 is cylinder 6, and the size code must be 1.
+        {"sectors are sought by the ID that the track index gives",
+         [] {
+             DiskImage disk = StandardDisk(80);
+             for (SectorRecord& record : disk.TrackAt(12)) {
+                 record.c = 7;
+             }
+             for (SectorRecord& record : disk.TrackAt(35)) {
+                 record.n = 2;
+             }
+             return disk.Build();
+         },
+         [](int track, int) { return track != 12 && track != 35; }},
+        {"sectors stored out of order are found", [] { return InterleavedDisk(80).Build(); }, EVERY_SECTOR},
+    };
 }
 
-// Regression: a sector too short to complete the run left its bytes in the
-// buffer, and they were written as if read. They are zero-filled now.
-TEST_F(EndToEndTest, NoStaleDataFromTheSectorThatStoppedTheRun)
+class DiskVariantTest : public EndToEndTest, public ::testing::WithParamInterface<DiskVariant> {};
+
+TEST_P(DiskVariantTest, CutsWhatTheModelSays)
 {
-    DiskImage disk = StandardDisk(80);
-    disk.TrackAt(12)[4].data = Filled(100, 0x77);  // track 12, sector 5
-    const ProgramResult result = tool.Run(disk.Build());
-    tool.Check(result, ExpectFromStandardDisk([](int track, int r) { return !(track == 12 && r == 5); }));
+    tool.Check(tool.Run(GetParam().image()), ExpectFromStandardDisk(GetParam().present));
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, DiskVariantTest, ::testing::ValuesIn(DiskVariants()), NameFromWhat());
 
 TEST_F(EndToEndTest, ARowThatDeliversNothingLeavesAnExistingFileUntouched)
 {
@@ -122,24 +135,6 @@ TEST_F(EndToEndTest, ARowThatDeliversNothingLeavesAnExistingFileUntouched)
     Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 12; });
     expected.files["OP"] = oldOp;  // untouched; OVER is replaced by its new extract
     tool.Check(result, expected);
-}
-
-TEST_F(EndToEndTest, SectorsAreSoughtByTheIdThatTheTrackIndexGives)
-{
-    DiskImage disk = StandardDisk(80);
-    for (SectorRecord& record : disk.TrackAt(12)) {
-        record.c = 7;  // track 12 is cylinder 6
-    }
-    for (SectorRecord& record : disk.TrackAt(35)) {
-        record.n = 2;  // the size code must be 1
-    }
-    const ProgramResult result = tool.Run(disk.Build());
-    tool.Check(result, ExpectFromStandardDisk([](int track, int) { return track != 12 && track != 35; }));
-}
-
-TEST_F(EndToEndTest, SectorsStoredOutOfOrderAreFound)
-{
-    tool.Check(tool.Run(InterleavedDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
 }
 
 TEST_F(EndToEndTest, ExtractsAreWrittenByteForByteInBinary)

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
-#include "tests/harness/ToolRun.h"
 #include "tests/harness/PipeFeeder.h"
+#include "tests/harness/ToolRun.h"
+#include "tests/model/CaseNames.h"
 
 namespace d88test {
 namespace {
@@ -19,31 +21,56 @@ protected:
     ToolRun tool;
 };
 
-TEST_F(FaultTest, AnImagePathThatIsADirectoryCannotBeOpened)
+// Paths that lead to no image that can be read, each made in in/ and given
+// as the argument: the Shift-JIS message, status 1, and nothing written.
+struct OpenFailureCase {
+    const char* what;
+    std::function<fs::path(const fs::path& in)> make;
+    bool unprivileged;  // the tool runs as a user whom permissions bind
+};
+
+std::vector<OpenFailureCase> OpenFailureCases()
 {
-    fs::create_directory(tool.In() / "disk.d88");
-    const ProgramResult result = tool.RunWithArgs({(tool.In() / "disk.d88").string()});
-    tool.Check(result, ExpectOpenFailure());
+    std::vector<OpenFailureCase> cases = {
+        {"a missing file", [](const fs::path& in) { return in / "missing.d88"; }, false},
+        {"a directory",
+         [](const fs::path& in) {
+             fs::create_directory(in / "disk.d88");
+             return in / "disk.d88";
+         },
+         false},
+        {"a path through a file",
+         [](const fs::path& in) {
+             WriteFile(in / "plain", StandardDisk(1).Build());
+             return in / "plain" / "image.d88";
+         },
+         false},
+    };
+#ifndef _WIN32
+    cases.push_back({"an unreadable file",
+                     [](const fs::path& in) {
+                         WriteFile(in / "image.d88", StandardDisk(80).Build());
+                         fs::permissions(in / "image.d88", fs::perms::none);
+                         return in / "image.d88";
+                     },
+                     true});
+#endif
+    return cases;
 }
 
-TEST_F(FaultTest, AnImagePathThroughAFileCannotBeOpened)
+class OpenFailureTest : public FaultTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, GivesTheShiftJisMessageAndWritesNothing)
 {
-    WriteFile(tool.In() / "plain", StandardDisk(1).Build());
-    const ProgramResult result = tool.RunWithArgs({(tool.In() / "plain" / "image.d88").string()});
-    tool.Check(result, ExpectOpenFailure());
+    ASSERT_EQ(30u, OPEN_FAILURE.size()) << "the message is 30 bytes of Shift-JIS";
+    const fs::path image = GetParam().make(tool.In());
+    tool.unprivileged = GetParam().unprivileged;
+    tool.Check(tool.RunWithArgs({image.string()}), ExpectOpenFailure());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, OpenFailureTest, ::testing::ValuesIn(OpenFailureCases()), NameFromWhat());
 
 #ifndef _WIN32
-
-TEST_F(FaultTest, AnUnreadableImageCannotBeOpened)
-{
-    const fs::path image = tool.In() / "image.d88";
-    WriteFile(image, StandardDisk(80).Build());
-    fs::permissions(image, fs::perms::none);
-    tool.unprivileged = true;
-    const ProgramResult result = tool.RunWithArgs({image.string()});
-    tool.Check(result, ExpectOpenFailure());
-}
 
 TEST_F(FaultTest, AReadOnlyOutputDirectoryGetsOneLinePerRow)
 {

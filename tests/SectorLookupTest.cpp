@@ -103,12 +103,7 @@ protected:
         Bytes buffer(1024, 0x5A);
         result = reader.ReadSector(track, id.c, id.h, id.r, id.n, buffer.data(), maxLength);
         const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
-        for (size_t i = count; i < buffer.size(); ++i) {
-            if (buffer[i] != 0x5A) {
-                ADD_FAILURE() << "byte " << i << " past the result was written";
-                break;
-            }
-        }
+        EXPECT_TRUE(UntouchedPast(buffer, count, 0x5A));
         return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
     }
 };
@@ -215,9 +210,9 @@ const CutCase CUT_CASES[] = {
     {"the whole image", SECOND_DATA + 256, 256, 256},
 };
 
-class CutImageTest : public SectorLookupTest, public ::testing::WithParamInterface<CutCase> {};
+class TruncatedFileTest : public SectorLookupTest, public ::testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutImageTest, TheFileEndingEarlyEndsTheScan)
+TEST_P(TruncatedFileTest, TheFileEndingEarlyEndsTheScan)
 {
     const Bytes image = DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 2, 256, 0x11),
                                                  Sector(1, 1, 2, 1, 2, 256, 0x22)}).Build();
@@ -231,7 +226,7 @@ TEST_P(CutImageTest, TheFileEndingEarlyEndsTheScan)
     EXPECT_TRUE(BytesEqual(Filled(static_cast<size_t>(GetParam().secondResult), 0x22), second));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, CutImageTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedFileTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
 
 }  // namespace
 }  // namespace d88test

@@ -151,8 +151,7 @@ TEST_P(RunCaseTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
     // the rest of the buffer is untouched.
     const auto stopped = counted + static_cast<long>(testCase.uncounted.size());
     EXPECT_TRUE(BytesEqual(testCase.uncounted, Bytes(counted, stopped)));
-    EXPECT_TRUE(BytesEqual(Bytes(static_cast<size_t>(buffer.end() - stopped), 0x5A),
-                           Bytes(stopped, buffer.end())));
+    EXPECT_TRUE(UntouchedPast(buffer, static_cast<size_t>(stopped - buffer.begin()), 0x5A));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunCaseTest, ::testing::ValuesIn(RunCases()), NameFromWhat());

@@ -11,24 +11,6 @@ namespace {
 
 class SelectDiskTest : public ReaderTest {};
 
-TEST_F(SelectDiskTest, SelectsByIndexAndResetsOnABadIndex)
-{
-    OpenImage(Concat({DiskImage().Name("a").Build(), DiskImage().Name("b").Build(),
-                      DiskImage().Name("c").MediaType(0x30).Build()}));
-    ASSERT_TRUE(reader.SelectDisk(2));
-    EXPECT_EQ(2, reader.GetCurrentDisk());
-    EXPECT_STREQ("c", reader.GetDiskName());
-    EXPECT_EQ(0x30, reader.GetMediaType());
-
-    for (int32_t bad : {3, -1, INT32_MIN, INT32_MAX}) {
-        ASSERT_TRUE(reader.SelectDisk(1));
-        EXPECT_FALSE(reader.SelectDisk(bad)) << bad;
-        EXPECT_EQ(-1, reader.GetCurrentDisk()) << bad;
-        EXPECT_EQ(-1, reader.GetMediaType()) << bad;
-        EXPECT_STREQ("", reader.GetDiskName()) << bad;
-    }
-}
-
 struct HeaderCase {
     const char* what;
     DiskImage disk;

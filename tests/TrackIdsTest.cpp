@@ -17,12 +17,7 @@ protected:
         Bytes buffer(static_cast<size_t>(length) + 64, 0x5A);
         result = reader.ReadTrackIds(7, buffer.data(), length);
         const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
-        for (size_t i = count; i < buffer.size(); ++i) {
-            if (buffer[i] != 0x5A) {
-                ADD_FAILURE() << "byte " << i << " past the listing was written";
-                break;
-            }
-        }
+        EXPECT_TRUE(UntouchedPast(buffer, count, 0x5A));
         return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
     }
 };

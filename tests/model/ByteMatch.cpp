@@ -45,4 +45,15 @@ std::string HexLine(const Bytes& bytes, size_t from, size_t count)
            << "  actual   @" << where << ": " << HexLine(actual, from, 16);
 }
 
+::testing::AssertionResult UntouchedPast(const Bytes& buffer, size_t from, uint8_t fill)
+{
+    for (size_t i = from; i < buffer.size(); ++i) {
+        if (buffer[i] != fill) {
+            return ::testing::AssertionFailure() << "byte " << i << " past the result (" << from
+                                                 << " bytes) was written";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace d88test
