@@ -128,9 +128,13 @@ TEST(ImageProtectionTest, ALinkThatComesAndGoesDuringTheRunNeverEmptiesTheImage)
         // the test ends it (or, should the test die, for a minute at most).
         alarm(60);
         for (;;) {
-            (void)symlink(target.c_str(), staged.c_str());
-            (void)rename(staged.c_str(), over.c_str());
-            (void)unlink(over.c_str());
+            // Any of these may fail while the tool holds the name; the
+            // loop goes on regardless.
+            const bool linked = symlink(target.c_str(), staged.c_str()) == 0;
+            const bool renamed = linked && rename(staged.c_str(), over.c_str()) == 0;
+            const bool removed = unlink(over.c_str()) == 0;
+            (void)renamed;
+            (void)removed;
         }
     }
     // Under a wrapper such as valgrind each run takes a hundred times as
