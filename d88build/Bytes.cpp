@@ -10,7 +10,9 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size)
     if (out == nullptr) {
         return false;
     }
-    const bool written = std::fwrite(data, 1, size, out) == size;
+    // An empty string may have no storage at all, which fwrite must not be
+    // given.
+    const bool written = size == 0 || std::fwrite(data, 1, size, out) == size;
     const bool closed = std::fclose(out) == 0;
     return written && closed;
 }
