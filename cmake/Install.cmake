@@ -62,8 +62,9 @@ endif()
 set(CPACK_PACKAGE_NAME d88cut)
 set(CPACK_PACKAGE_VENDOR "the d88cut authors")
 set(CPACK_PACKAGE_CONTACT "${contact}")
-# No summary of the whole: CPack would put it in front of each Debian
-# package's own, whose first line is its synopsis.
+# No summary of the whole (and so no DESCRIPTION in project()): CPack
+# would put it in front of each Debian package's own description, whose
+# first line is that package's synopsis.
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
