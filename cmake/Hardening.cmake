@@ -7,7 +7,7 @@
 # The sanitizer and fuzzing builds have hardening of their own.
 option(D88CUT_HARDEN "Build with stack protector, FORTIFY_SOURCE, full RELRO and PIE" ON)
 
-if(D88CUT_HARDEN AND NOT D88CUT_SANITIZE AND NOT D88CUT_FUZZ AND NOT WIN32 AND NOT APPLE
+if(D88CUT_HARDEN AND NOT D88CUT_SANITIZE AND NOT D88CUT_FUZZ AND NOT WIN32 AND NOT APPLE AND NOT EMSCRIPTEN
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   include(CheckPIESupported)
   check_pie_supported()
@@ -30,6 +30,7 @@ if(D88CUT_HARDEN AND NOT D88CUT_SANITIZE AND NOT D88CUT_FUZZ AND NOT WIN32 AND N
   add_link_options(-Wl,-z,relro,-z,now)
 endif()
 
+# WebAssembly has none of these: the browser keeps the page apart.
 # The same sources give the same bytes from any clone: paths in debug
 # information and in assertions are written relative to the tree.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

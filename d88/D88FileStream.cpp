@@ -3,7 +3,10 @@
 // makes a call that a signal interrupted again, as GNU tools do. File
 // positions are signed 32-bit values, 0 or more.
 #include <cerrno>
-#include <climits>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
 
 #include "d88/D88File.h"
 
@@ -91,12 +94,13 @@ void D88File::StopAtAddressLimit(int64_t position)
     // taken to have decided.
 #if defined(_WIN32)
     const bool sought = _fseeki64(m_file, position, SEEK_SET) == 0;
-#elif LONG_MAX > INT32_MAX
-    const bool sought = std::fseek(m_file, static_cast<long>(position), SEEK_SET) == 0;
 #else
-    (void)position;
-    m_stoppedAtAddressLimit = true;
-    return;
+    // off_t holds 64 bits on 64-bit systems and in large-file builds.
+    if (sizeof(off_t) < sizeof(int64_t)) {
+        m_stoppedAtAddressLimit = true;
+        return;
+    }
+    const bool sought = fseeko(m_file, static_cast<off_t>(position), SEEK_SET) == 0;
 #endif
     uint8_t byte = 0;
     bool failed = false;

@@ -20,6 +20,13 @@ std::vector<int> TableTracks()
 
 Bytes StandardImage() { return d88build::StandardDisk(80).Build(); }
 
+Bytes StandardImageWithout(int track)
+{
+    DiskImage disk = d88build::StandardDisk(80);
+    disk.RemoveTrack(track);
+    return disk.Build();
+}
+
 Bytes InterleavedImage() { return d88build::InterleavedDisk(80).Build(); }
 
 Bytes AdversarialImage()

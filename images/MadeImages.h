@@ -23,6 +23,10 @@ std::vector<int> TableTracks();
 // sample image, and the benchmark's standard image.
 Bytes StandardImage();
 
+// The standard image without track index `track`: a stretch that needs it
+// ends early or is not found.
+Bytes StandardImageWithout(int track);
+
 // The same with each track's sectors stored as 1, 3, ..., 15, 2, 4, ..., 16.
 Bytes InterleavedImage();
 

@@ -1,10 +1,12 @@
 // make_image: writes one of the images that the project makes.
 //
 //   make_image standard|interleaved|adversarial OUTPUT.d88
+//   make_image without TRACK OUTPUT.d88
 //   make_image chain MIB OUTPUT.d88
 //   make_image seeds DIRECTORY
 //
-// `standard` is the sample image.
+// `standard` is the sample image; `without` is the standard image without
+// track index TRACK.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +29,10 @@ int Usage(const char* program)
 {
     std::fprintf(stderr,
                  "Usage: %s standard|interleaved|adversarial OUTPUT.d88\n"
+                 "       %s without TRACK OUTPUT.d88\n"
                  "       %s chain MIB OUTPUT.d88\n"
                  "       %s seeds DIRECTORY\n",
-                 program, program, program);
+                 program, program, program, program);
     return 1;
 }
 
@@ -47,6 +50,9 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && kind == "adversarial") {
         return Write(argv[2], d88images::AdversarialImage()) ? 0 : 1;
+    }
+    if (argc == 4 && kind == "without" && std::atoi(argv[2]) >= 0 && std::atoi(argv[2]) < 164) {
+        return Write(argv[3], d88images::StandardImageWithout(std::atoi(argv[2]))) ? 0 : 1;
     }
     if (argc == 4 && kind == "chain" && std::atoi(argv[2]) > 0) {
         return Write(argv[3], d88images::CraftedChainImage(static_cast<size_t>(std::atoi(argv[2])))) ? 0 : 1;
