@@ -1,8 +1,11 @@
 // Long tracks, whose records the reader takes from the file in growing
-// blocks and tests four at a time where they come alike: every lookup and
-// every listing must give what a plain record-by-record walk of the same
-// records gives, wherever the blocks happen to cut the records and wherever
-// a record that ends the scan sits among four alike ones.
+// blocks and passes in place where the block holds them whole: every lookup
+// and every listing must give what a plain record-by-record walk of the
+// same records gives, wherever the blocks happen to cut the records and
+// wherever a record that ends the scan sits among alike ones. (The cases
+// in groups of four date from a reader that tested four alike records side
+// by side; they still place a record that ends the scan at every offset
+// from a block's edge.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
