@@ -44,22 +44,22 @@ int OpenWithoutEmptying(const char* name, Reason& reason)
     return DescriptorOf(handle, reason);
 }
 
-// Whether the open file is the image. A device has no identity, and is
-// then no disk file, which the image is.
-bool IsTheImage(int descriptor, const FileIdentity& image, bool& isTheImage, Reason&)
+// Whether the open file is the image, and whether it is a file on a disk,
+// which alone has contents to empty; a device is written as it is. A device
+// has no identity, and is then no disk file, which the image is.
+bool Examine(int descriptor, const FileIdentity& image, bool& isTheImage, bool& emptiable, Reason&)
 {
     FileIdentity opened;
     isTheImage = IdentifyDescriptor(descriptor, opened) == 0 && SameFile(opened, image);
+    emptiable = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
     return true;
 }
 
+// The file has just been opened, so it stands at its start.
 bool Empty(int descriptor, Reason& reason)
 {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    // Only a file on a disk has contents to empty; a device is written as
-    // it is. The file has just been opened, so it stands at its start.
     ForgetLastFailure();
-    if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+    if (!SetEndOfFile(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)))) {
         reason = LastFailure();
         return false;
     }
@@ -87,30 +87,26 @@ int OpenWithoutEmptying(const char* name, Reason& reason)
     }
 }
 
-// The kind and size of the file just opened, taken with its identity in one
-// call and used when it is emptied.
-struct stat g_opened;
-
-// Whether the open file is the image; false when that cannot be told.
-bool IsTheImage(int descriptor, const FileIdentity& image, bool& isTheImage, Reason& reason)
+// Whether the open file is the image, and whether it has contents to
+// empty: only a regular file does, and a device or a pipe is written as it
+// is, as opening it with truncation would do. One call tells both. False
+// when that cannot be told.
+bool Examine(int descriptor, const FileIdentity& image, bool& isTheImage, bool& emptiable, Reason& reason)
 {
+    struct stat status;
     ForgetLastFailure();
-    if (fstat(descriptor, &g_opened) != 0) {
+    if (fstat(descriptor, &status) != 0) {
         reason = LastFailure();
         return false;
     }
-    const FileIdentity opened{static_cast<uint64_t>(g_opened.st_dev), static_cast<uint64_t>(g_opened.st_ino)};
+    const FileIdentity opened{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
     isTheImage = SameFile(opened, image);
+    emptiable = S_ISREG(status.st_mode) && status.st_size > 0;
     return true;
 }
 
 bool Empty(int descriptor, Reason& reason)
 {
-    // Only a regular file has contents to empty; a device or a pipe is
-    // written as it is, as opening it with truncation would do.
-    if (!S_ISREG(g_opened.st_mode) || g_opened.st_size == 0) {
-        return true;
-    }
     for (;;) {
         ForgetLastFailure();
         if (ftruncate(descriptor, 0) == 0) {
@@ -139,7 +135,8 @@ OutputOpening OpenOutputFile(const char* name, const FileIdentity& image, std::F
         return OutputOpening::FAILED;
     }
     bool isTheImage = false;
-    if (!IsTheImage(descriptor, image, isTheImage, reason)) {
+    bool emptiable = false;
+    if (!Examine(descriptor, image, isTheImage, emptiable, reason)) {
         CloseDescriptor(descriptor);
         return OutputOpening::FAILED;
     }
@@ -147,7 +144,7 @@ OutputOpening OpenOutputFile(const char* name, const FileIdentity& image, std::F
         CloseDescriptor(descriptor);
         return OutputOpening::IS_THE_IMAGE;
     }
-    if (!Empty(descriptor, reason)) {
+    if (emptiable && !Empty(descriptor, reason)) {
         CloseDescriptor(descriptor);
         return OutputOpening::FAILED;
     }
