@@ -16,10 +16,12 @@ D88File::D88File()
       m_mediaType(-1),
       m_diskName(),
       m_readError(0),
-      m_stoppedAtAddressLimit(false)
+      m_stoppedAtAddressLimit(false),
+      m_streamPosition(-1)
 {
-    // m_streamBuffer is the stream's to fill and needs no value; leaving it
-    // alone keeps its pages untouched until a file is read.
+    // m_streamBuffer is the stream's to fill and m_scanBlock each scan's,
+    // and neither needs a value; leaving them alone keeps their pages
+    // untouched until a file is read.
 }
 
 D88File::~D88File()
@@ -45,6 +47,7 @@ void D88File::ResetToNew()
     std::memset(m_diskName, 0, sizeof m_diskName);
     m_readError = 0;
     m_stoppedAtAddressLimit = false;
+    m_streamPosition = -1;
 }
 
 bool D88File::Open(const char* path)
@@ -57,6 +60,7 @@ bool D88File::Open(const char* path)
             std::fclose(m_file);
         }
         m_file = nullptr;
+        m_streamPosition = -1;
         m_diskCount = 0;
         m_curDisk = -1;
         m_mediaType = -1;

@@ -9,7 +9,7 @@
 // (a bad area of a failing medium, say), that is no error of the image.
 // From then on the scan reads just what it needs, each record header and
 // the sought data, and seeks over the rest; only a failure of such a read
-// is told. The block lives on the stack of the one lookup that made it:
+// is told. The block is the reader's, and every scan starts with it empty:
 // nothing is kept from one lookup to the next.
 #ifndef D88_D88TRACKSCAN_H
 #define D88_D88TRACKSCAN_H
@@ -25,7 +25,7 @@ public:
     static constexpr int64_t POSITION_END = int64_t{INT32_MAX} + 1;
 
     // The stream must stand at `position`, the track's first record.
-    D88TrackScan(D88File& file, int32_t position) : m_file(file), m_position(position) {}
+    D88TrackScan(D88File& file, int32_t position) : m_file(file), m_block(file.ScanBlock()), m_position(position) {}
 
     // The bytes held from the scan's position on, for taking whole records
     // apart in place. None of them lies past the last position the reader
@@ -74,7 +74,8 @@ private:
     static constexpr int32_t LARGEST_READ = 65536;
     // A largest read behind the few bytes of a record header that a block
     // may still hold when it is refilled.
-    static constexpr int32_t BLOCK_CAPACITY = LARGEST_READ + D88_SECTOR_HEADER_SIZE;
+    static constexpr int32_t BLOCK_CAPACITY = D88File::SCAN_BLOCK_SIZE;
+    static_assert(BLOCK_CAPACITY == LARGEST_READ + D88_SECTOR_HEADER_SIZE, "the block holds a largest read");
 
     // Moves the held bytes to the front of the block and reads behind them
     // until at least `count` are held: ahead of need while that works, else
@@ -88,6 +89,7 @@ private:
     int32_t ReadNeeded(uint8_t* buffer, int32_t count);
 
     D88File& m_file;
+    uint8_t* const m_block;  // BLOCK_CAPACITY bytes
     int64_t m_position;  // file position of m_block[m_begin]; past POSITION_END only after Skip
     int32_t m_begin = 0;  // the held bytes are m_block[m_begin] to m_block[m_end - 1]
     int32_t m_end = 0;
@@ -95,7 +97,6 @@ private:
     bool m_atEnd = false;  // a read ahead met the end of the file
     bool m_readAheadFailed = false;  // from then on only needed bytes are read
     bool m_streamInPlace = true;  // the stream stands just behind the held bytes
-    uint8_t m_block[BLOCK_CAPACITY];
 };
 
 #endif  // D88_D88TRACKSCAN_H

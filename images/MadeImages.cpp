@@ -29,6 +29,14 @@ Bytes StandardImageWithout(int track)
 
 Bytes InterleavedImage() { return d88build::InterleavedDisk(80).Build(); }
 
+Bytes DecoyImage()
+{
+    DiskImage disk = d88build::StandardDisk(D88_MAX_TRACKS);
+    const size_t length = disk.Build().size();
+    disk.DiskSize(static_cast<uint32_t>(length + 100));
+    return disk.Build();
+}
+
 Bytes AdversarialImage()
 {
     constexpr int RECORDS = 65535;

@@ -44,6 +44,13 @@ Bytes AdversarialImage();
 // linear scan allows per byte of image.
 Bytes CraftedChainImage(size_t megabytes);
 
+// Every track index, 0 to 163, a standard track of labelled sectors, so
+// that no 16-byte stretch of the file, header, record or data, equals
+// another: a byte taken from the wrong place cannot pass for the right one.
+// The disk size claims 100 bytes more than the file holds, so that the walk
+// over the file's disks seeks past its end.
+Bytes DecoyImage();
+
 // The fuzz target's seeds: small images, each showing one kind of file.
 struct Seed {
     std::string name;

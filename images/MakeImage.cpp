@@ -1,6 +1,6 @@
 // make_image: writes one of the images that the project makes.
 //
-//   make_image standard|interleaved|adversarial OUTPUT.d88
+//   make_image standard|interleaved|adversarial|decoy OUTPUT.d88
 //   make_image without TRACK OUTPUT.d88
 //   make_image chain MIB OUTPUT.d88
 //   make_image seeds DIRECTORY
@@ -28,7 +28,7 @@ bool Write(const std::string& path, const d88images::Bytes& bytes)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "Usage: %s standard|interleaved|adversarial OUTPUT.d88\n"
+                 "Usage: %s standard|interleaved|adversarial|decoy OUTPUT.d88\n"
                  "       %s without TRACK OUTPUT.d88\n"
                  "       %s chain MIB OUTPUT.d88\n"
                  "       %s seeds DIRECTORY\n",
@@ -47,6 +47,9 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && kind == "interleaved") {
         return Write(argv[2], d88images::InterleavedImage()) ? 0 : 1;
+    }
+    if (argc == 3 && kind == "decoy") {
+        return Write(argv[2], d88images::DecoyImage()) ? 0 : 1;
     }
     if (argc == 3 && kind == "adversarial") {
         return Write(argv[2], d88images::AdversarialImage()) ? 0 : 1;

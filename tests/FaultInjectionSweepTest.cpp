@@ -2,8 +2,12 @@
 // fault injection, which works on the built program as it is. Whatever fails,
 // the program is not killed, never writes anything but its five extracts,
 // never changes the image, exits 0 only after a complete run, and otherwise
-// names the file concerned and the system's reason on standard error; an
-// extract that no line mentions is whole and correct.
+// names the file concerned and the system's reason on standard error. No
+// extract ever holds a wrong byte: one that no line mentions is whole, and
+// one that a line mentions holds the right bytes as far as it goes, zero
+// where its line says the rest was zero-filled. The image is one in which
+// no 16-byte stretch equals another, so that a byte read from the wrong
+// place of the file shows.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,7 +16,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "images/MadeImages.h"
 #include "tests/harness/ToolRun.h"
+#include "tests/model/ByteMatch.h"
 
 namespace d88test {
 namespace {
@@ -35,7 +41,7 @@ const SweepCase CASES[] = {
     {"read", EIO, "EIO"},         {"lseek", EIO, "EIO"},
     {"write", ENOSPC, "ENOSPC"},  {"write", EIO, "EIO"},
     {"close", EIO, "EIO"},        {"newfstatat", EIO, "EIO"},
-    {"fstat", EIO, "EIO"},
+    {"fstat", EIO, "EIO"},        {"fcntl", ENOMEM, "ENOMEM"},
 };
 
 std::string FindStrace()
@@ -90,9 +96,34 @@ protected:
     }
 
     std::string strace;
-    const Bytes image = StandardDisk(80).Build();
+    const Bytes image = d88images::DecoyImage();
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
 };
+
+// The extract `name` as the run left it, against its right bytes: equal
+// when no line of `err` mentions it; otherwise the right bytes as far as
+// the file goes, and zero past the count that its short-read line gives.
+::testing::AssertionResult NoWrongByte(const std::string& name, const Bytes& right, const Bytes& written,
+                                       const std::string& err, bool mentioned)
+{
+    if (!mentioned) {
+        return BytesEqual(right, written);
+    }
+    if (written.size() > right.size()) {
+        return ::testing::AssertionFailure() << written.size() << " bytes, more than the " << right.size()
+                                             << " of the extract";
+    }
+    Bytes expected(right.begin(), right.begin() + static_cast<long>(written.size()));
+    const std::string shortRead = "d88cut: " + name + ": only ";
+    const size_t line = err.find(shortRead);
+    if (line != std::string::npos) {
+        const size_t delivered = std::stoul(err.substr(line + shortRead.size()));
+        for (size_t i = delivered; i < expected.size(); ++i) {
+            expected[i] = 0;
+        }
+    }
+    return BytesEqual(expected, written);
+}
 
 TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
 {
@@ -167,8 +198,11 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         }
         EXPECT_TRUE(named) << "no line names the file and the reason \"" << reason << "\":\n" << result.err;
         for (const auto& [name, bytes] : clean.files) {
-            if (mentioned.count(name) == 0) {
-                EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name << " is not mentioned";
+            const std::optional<Bytes> written = ReadFile(tool.Out() / name);
+            if (written.has_value() || mentioned.count(name) == 0) {
+                EXPECT_TRUE(NoWrongByte(name, bytes, written.value_or(Bytes()), result.err, mentioned.count(name) == 1))
+                    << name << (mentioned.count(name) == 1 ? " is mentioned" : " is not mentioned") << "; stderr:\n"
+                    << result.err;
             }
         }
         if (testing::Test::HasFailure()) {
@@ -182,6 +216,56 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, FaultInjectionSweep, ::testing::ValuesIn(CASES), CaseName);
+
+// Cause: a seek that failed inside the C library after it had refilled the
+// stream's buffer left the library believing that the buffer held the start
+// of the file, so the disk header and every extract were read from the
+// wrong place. Fix: after any failed call the stream is made anew.
+TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    const Bytes image = d88images::DecoyImage();
+    // The walk over the disks seeks to where the next would start, 100
+    // bytes past the end of the file; the C library gets there by a seek to
+    // a block's start, a read of the block and a relative seek. That
+    // relative seek is the one made to fail.
+    ToolRun traced;
+    WriteFile(traced.ImagePath(), image);
+    const fs::path trace = traced.In() / "trace";
+    ASSERT_EQ(0, RunProgramDirectly(strace, {"-qq", "-o", trace.string(), "-e", "trace=lseek", D88CUT_PATH,
+                                             traced.ImagePath()},
+                                    traced.Out())
+                     .exitStatus);
+    const Bytes traceBytes = ReadFile(trace).value_or(Bytes());
+    int relativeSeek = 0;
+    int seeks = 0;
+    for (const std::string& line : Lines(std::string(traceBytes.begin(), traceBytes.end()))) {
+        if (line.rfind("lseek(", 0) == 0) {
+            ++seeks;
+            if (relativeSeek == 0 && line.find("SEEK_CUR") != std::string::npos) {
+                relativeSeek = seeks;
+            }
+        }
+    }
+    if (relativeSeek == 0) {
+        GTEST_SKIP() << "this C library seeks past the end without a relative seek";
+    }
+
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    const ProgramResult result = RunProgramDirectly(
+        strace,
+        {"-qq", "-o", "/dev/null", "-e", "inject=lseek:error=EIO:when=" + std::to_string(relativeSeek), D88CUT_PATH,
+         tool.ImagePath()},
+        tool.Out());
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = ReadErrorLine(tool.ImagePath(), std::strerror(EIO));
+    tool.Check(result, expected);
+}
 
 }  // namespace
 }  // namespace d88test

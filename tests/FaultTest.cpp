@@ -9,6 +9,11 @@
 #include <functional>
 #include <sstream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "images/MadeImages.h"
 #include "tests/harness/PipeFeeder.h"
 #include "tests/harness/ToolRun.h"
 #include "tests/model/CaseNames.h"
@@ -200,6 +205,33 @@ TEST_F(FaultTest, APipeAsTheImageIsAReadError)
         expected.err += NotFoundLine(row);
     }
     tool.Check(result, expected);
+}
+
+// A D88 file read through a block device, here a loop device over it, gives
+// the file's extracts. Cause: the walk over the disks seeks to where the
+// next disk would start, past the device's end; there such a seek fails,
+// where in a regular file it succeeds, and it was taken as a read error
+// while the C library's buffer no longer held what it claimed. Fix: that
+// failure is the end of the file, and a failed call leaves no stale buffer.
+TEST_F(FaultTest, AnImageReadThroughABlockDeviceGivesTheFilesExtracts)
+{
+    // Only root may set up a loop device, and only where the system lets it.
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "setting up a loop device needs root";
+    }
+    const fs::path image = tool.In() / "image.d88";
+    WriteFile(image, d88images::DecoyImage());
+    const ProgramResult attached = RunProgramDirectly("losetup", {"--find", "--show", "--read-only", image.string()},
+                                                      tool.In());
+    if (attached.exitStatus != 0 || attached.out.empty()) {
+        GTEST_SKIP() << "no loop device could be set up here: " << attached.err;
+    }
+    const std::string device = attached.out.substr(0, attached.out.find('\n'));
+    const ProgramResult result = tool.RunWithArgs({device});
+    EXPECT_EQ(0, RunProgramDirectly("losetup", {"--detach", device}, tool.In()).exitStatus);
+    // The device's size is the file's rounded down to whole 512-byte
+    // blocks; the tracks that the table reads lie well before that.
+    tool.Check(result, ExpectFromStandardDisk(EVERY_SECTOR));
 }
 
 // The reader holds file positions as signed 32-bit values. A sector whose
