@@ -13,7 +13,8 @@ constexpr int EXIT_INCOMPLETE = 2;
 // the extraction table into the current directory and checks standard
 // output. Returns EXIT_ALL_EXTRACTED, EXIT_USAGE_OR_OPEN when the image
 // cannot be opened, or EXIT_INCOMPLETE. The program prepares standard
-// output (PrepareStandardOutput) first; other callers need not.
+// output (PrepareStandardOutput) and its writes (TakeWriteSignalsAsErrors)
+// first; other callers need not.
 int CutImage(const char* imagePath);
 
 #endif  // DRIVER_CUTIMAGE_H

@@ -18,8 +18,9 @@ void PrintError(const char* format, ...)
     }
     // Formatted first and written as one block, so that an interrupted
     // write is made again and the message is never cut or doubled. Room for
-    // a long image path; a longer message is printed as it comes.
-    char message[8192];
+    // a long image path; a longer message is printed as it comes. Kept off
+    // the stack, which may be small; the run has one thread.
+    static char message[8192];
     std::va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(message, sizeof message, format, arguments);

@@ -1,6 +1,5 @@
 #include "driver/StandardOutput.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -29,9 +28,6 @@ void PrepareStandardOutput()
     // Every line is pushed out as soon as it is printed, so a buffer would
     // save nothing. Should the C library refuse, only the cost differs.
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-#ifdef SIGPIPE
-    (void)std::signal(SIGPIPE, SIG_IGN);
-#endif
 }
 
 void StandardOutputIsTheImage(bool isTheImage) { g_isTheImage = isTheImage; }

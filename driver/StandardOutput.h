@@ -3,9 +3,7 @@
 #define DRIVER_STANDARDOUTPUT_H
 
 // Makes standard output unbuffered, before anything is printed, so that
-// the C library need not ask what kind of file it is, and takes a closed
-// pipe as a write error rather than as a signal that ends the run: the
-// extracts are the run's real output and are written all the same.
+// the C library need not ask what kind of file it is.
 void PrepareStandardOutput();
 
 // Standard output leads to the image that the run reads: from now on no

@@ -1,6 +1,17 @@
 #include "driver/WriteAll.h"
 
 #include <cerrno>
+#include <csignal>
+
+void TakeWriteSignalsAsErrors()
+{
+#ifdef SIGPIPE
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason)
 {

@@ -7,6 +7,13 @@
 
 #include "driver/SystemReason.h"
 
+// A write to a pipe whose reader is gone, or one past the limit of a
+// file's size that the user set (`ulimit -f`), raises a signal that ends
+// the process without a word. From now on such a write fails instead, with
+// EPIPE or EFBIG, and is told like any other failed write: the run goes on
+// and writes the other extracts, which are its real output.
+void TakeWriteSignalsAsErrors();
+
 // Writes the `size` bytes at `bytes` to `stream`, going on after a write
 // that a signal interrupted or that took only part of them, as GNU tools
 // do. False, with the system's reason, when a write fails otherwise.

@@ -234,6 +234,50 @@ TEST_F(FaultTest, AnImageReadThroughABlockDeviceGivesTheFilesExtracts)
     tool.Check(result, ExpectFromStandardDisk(EVERY_SECTOR));
 }
 
+// Cause: a write past the file-size limit raised SIGXFSZ, which ended the
+// run without a word, the extract cut short and the later ones never
+// tried. Fix: the signal is ignored, so the write fails with EFBIG and is
+// told like any other.
+TEST_F(FaultTest, AFileSizeLimitIsAWriteFailureAndTheOtherExtractsAreTried)
+{
+    constexpr size_t LIMIT = 8192;
+    tool.limits.fileSize = LIMIT;
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    for (const CutRow& row : CUT_ROWS) {
+        if (row.size > LIMIT) {
+            expected.files[row.name].resize(LIMIT);
+            expected.err += WriteFailedLine(row.name, std::strerror(EFBIG));
+        }
+    }
+    tool.Check(result, expected);
+}
+
+// Cause: each lookup kept its 64 KiB read-ahead block on the stack, so a
+// small stack limit crashed the run before it wrote anything. Fix: the
+// block is the reader's, and no large buffer lives on the stack. 16 KiB is
+// about the least on which a program starts at all.
+TEST_F(FaultTest, ASixteenKibibyteStackIsEnough)
+{
+#ifdef D88CUT_PROGRAM_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own frames need more stack than the program";
+#endif
+    if (RunsWrapped()) {
+        GTEST_SKIP() << "the limit would bind the wrapper or emulator too";
+    }
+    tool.limits.stack = 16 * 1024;
+    tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
+
+    // The messages of a row that comes out short take their way too.
+    ToolRun shortRun;
+    shortRun.limits.stack = 16 * 1024;
+    DiskImage disk = StandardDisk(80);
+    disk.RemoveTrack(37);
+    shortRun.Check(shortRun.Run(disk.Build()), ExpectFromStandardDisk([](int track, int) { return track != 37; }));
+}
+
 // The reader holds file positions as signed 32-bit values. A sector whose
 // data runs past position 2^31 - 1 of a sparse image ends its run there,
 // and the row's line says why.

@@ -6,6 +6,7 @@
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
 #include "driver/StandardOutput.h"
+#include "driver/WriteAll.h"
 
 // The page's reader, like the program's, lives for as long as the page.
 D88File g_d88;
@@ -24,5 +25,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int d88cut_run(const char* imagePath)
 int main()
 {
     PrepareStandardOutput();
+    TakeWriteSignalsAsErrors();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -102,7 +103,7 @@ HANDLE OpenCapture(const fs::path& path)
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool,
-           const Streams& streams)
+           const Streams& streams, const Limits&)
 {
     std::wstring commandLine;
     for (const std::string& arg : argv) {
@@ -168,6 +169,18 @@ bool OpenAs(int fd, const std::string& path, int flags)
     return ready;
 }
 
+// Lowers the limit `resource` to `bytes`, unless that is 0.
+bool SetLimit(int resource, unsigned long long bytes)
+{
+    if (bytes == 0) {
+        return true;
+    }
+    struct rlimit limit;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    limit.rlim_max = static_cast<rlim_t>(bytes);
+    return setrlimit(resource, &limit) == 0;
+}
+
 // Sets up file descriptor 1 of the child as `streams` says; `err` is its
 // standard error, already open.
 bool SetUpStandardOutput(const Streams& streams, int out, int err)
@@ -207,7 +220,7 @@ bool SetUpStandardOutput(const Streams& streams, int out, int err)
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath,
-           bool unprivileged, const Streams& streams)
+           bool unprivileged, const Streams& streams, const Limits& limits)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -234,6 +247,10 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
         // As a shell starts it: a write to a pipe whose reader is gone
         // raises the signal, unless the program itself ignores it.
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        if (!SetLimit(RLIMIT_FSIZE, limits.fileSize) || !SetLimit(RLIMIT_STACK, limits.stack)) {
+            _exit(127);
+        }
         // None of the descriptors opened here may be left for the program:
         // with standard output closed, its first file must get number 1.
         for (const int fd : {out, err, in}) {
@@ -262,14 +279,14 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 // Runs `argv` with `executable` and captures both streams.
 ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::string& executable,
                                const fs::path& workDir, const std::string& invokedAs, bool unprivileged,
-                               const Streams& streams)
+                               const Streams& streams, const Limits& limits = Limits())
 {
     const ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
     ProgramResult result;
     result.invokedAs = invokedAs;
-    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, streams);
+    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, streams, limits);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
@@ -279,7 +296,7 @@ ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const fs::path& workDir, const std::string& argv0, bool unprivileged,
-                         const Streams& streams)
+                         const Streams& streams, const Limits& limits)
 {
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
@@ -287,8 +304,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string invokedAs = (wrapped || argv0.empty()) ? program : argv0;
     argv.push_back(invokedAs);
     argv.insert(argv.end(), args.begin(), args.end());
-    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, streams);
+    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, streams, limits);
 }
+
+bool RunsWrapped() { return !WrapperWords().empty(); }
 
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
                                  const fs::path& workDir)

@@ -33,6 +33,17 @@ struct Streams {
     std::string file;  // the file that APPENDED_TO_FILE and READ_WRITE_ON_FILE name
 };
 
+// Resource limits for the program, as `ulimit -f` and `ulimit -s` set them,
+// in bytes; 0 leaves a limit as it is. Ignored on Windows.
+struct Limits {
+    unsigned long long fileSize = 0;
+    unsigned long long stack = 0;
+};
+
+// Whether programs run under a wrapper or an emulator, whose own needs a
+// limit set for the program would also bind.
+bool RunsWrapped();
+
 struct ProgramResult {
     int exitStatus = -1;   // the exit status, or -1 when the program did not exit normally
     std::string out;       // everything written to standard output
@@ -50,7 +61,8 @@ struct ProgramResult {
 // by root runs as the user nobody, so that file permissions hold for it.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& argv0 = "",
-                         bool unprivileged = false, const Streams& streams = Streams());
+                         bool unprivileged = false, const Streams& streams = Streams(),
+                         const Limits& limits = Limits());
 
 // The same without any wrapper or emulator: `program` is run as it is.
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,

@@ -36,6 +36,8 @@ public:
     bool unprivileged = false;
     // Where the tool's standard output and standard error go.
     Streams streams;
+    // The limits that the tool runs under.
+    Limits limits;
 
     // Compares status, both streams and every file of out/ with `expected`.
     void Check(const ProgramResult& result, const Expected& expected) const;
