@@ -13,15 +13,36 @@
 
 int IdentifyDescriptor(int descriptor, FileIdentity& identity)
 {
-    const intptr_t handle = _get_osfhandle(descriptor);
-    if (handle == -1) {
+    const intptr_t osHandle = _get_osfhandle(descriptor);
+    if (osHandle == -1) {
         return EBADF;
     }
-    // The volume serial number and the file index name one file on one
-    // volume, whatever path or link led to it. Consoles and pipes have none.
+    const HANDLE handle = reinterpret_cast<HANDLE>(osHandle);
+    // Only a file on a disk has an identity; a console or a pipe has none.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        return ENODEV;
+    }
+    // The volume serial number and the file's ID name one file on one
+    // volume, whatever path or link led to it. The ID of 128 bits is asked
+    // for first: it is also told for the standard handles that wine hands
+    // on, for which the older call fails. Its two halves are folded into
+    // one; on NTFS the upper half is zero and the lower the file index.
+    FILE_ID_INFO id;
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        for (int i = 0; i < 8; ++i) {
+            low |= static_cast<uint64_t>(id.FileId.Identifier[i]) << (8 * i);
+            high |= static_cast<uint64_t>(id.FileId.Identifier[8 + i]) << (8 * i);
+        }
+        identity.volume = id.VolumeSerialNumber;
+        identity.file = low ^ high;
+        return 0;
+    }
+    // Systems before Windows 8 know only the older call.
     BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &information)) {
-        return EBADF;
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return EIO;
     }
     identity.volume = information.dwVolumeSerialNumber;
     identity.file = (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;

@@ -8,13 +8,20 @@
 #include <cstdio>
 
 struct FileIdentity {
-    uint64_t volume;  // the device, or on Windows the volume serial number
-    uint64_t file;    // the inode, or on Windows the file index
+    // The device, or on Windows the volume serial number; 0 when the system
+    // does not tell it (wine does not for the standard handles that it
+    // hands on). No file of a real volume has 0 here.
+    uint64_t volume;
+    uint64_t file;  // the inode, or on Windows the file's ID on its volume
 };
 
+// Whether the two lead to the very same file. An identity whose volume is
+// not told is taken to be on any volume: two files whose IDs match then
+// count as one, so that the worst such a match can do is keep a file from
+// being written, never let one be written over.
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b)
 {
-    return a.volume == b.volume && a.file == b.file;
+    return a.file == b.file && (a.volume == b.volume || a.volume == 0 || b.volume == 0);
 }
 
 // Each returns 0 and fills in `identity`, or returns an errno value. A

@@ -49,16 +49,24 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
     }
     const char* const limitNote = AddressLimitNote();
 
-    FileIdentity image;
+    ProtectedFiles protectedFiles;
     Reason reason;
     // When it cannot be told which file the image is, no output can be
     // told apart from it, so none is opened.
-    const OutputOpening opening = GetImageIdentity(image, reason)
-                                      ? OpenOutputFile(name, image, g_outFile, reason)
+    const OutputOpening opening = GetProtectedFiles(protectedFiles, reason)
+                                      ? OpenOutputFile(name, protectedFiles, g_outFile, reason)
                                       : OutputOpening::FAILED;
     switch (opening) {
     case OutputOpening::IS_THE_IMAGE:
         PrintError("d88cut: %s: is the image file itself; not overwritten\n", name);
+        return false;
+    // Written through both, the stream's lines and the extract would land
+    // in each other.
+    case OutputOpening::IS_STANDARD_OUTPUT:
+        PrintError("d88cut: %s: is standard output; not written\n", name);
+        return false;
+    case OutputOpening::IS_STANDARD_ERROR:
+        PrintError("d88cut: %s: is standard error; not written\n", name);
         return false;
     case OutputOpening::FAILED:
         PrintError("d88cut: %s: cannot create the file: %s\n", name, reason.text);

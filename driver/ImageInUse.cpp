@@ -1,7 +1,11 @@
 #include "driver/ImageInUse.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 #include "driver/CutFile.h"
@@ -13,25 +17,45 @@ namespace {
 const char* g_path = "image";
 FileIdentity g_identity = {0, 0};
 int g_identityError = 0;  // why the image's identity is unknown, or 0
+ProtectedFiles g_protected = {};
 bool g_readErrorTold = false;
 
-// Whether writing to the descriptor could reach the image. One that cannot
-// be looked at is taken to be no file at all, which the image is not. A
-// standard stream that was closed when the run began leaves its number to
-// the image, open for reading only: writing to it fails, and is told so.
-bool LeadsToTheImage(int descriptor)
+// Whether writing to the descriptor could reach a file on a disk, which
+// the image is: false for a stream that is closed, open for reading only
+// (a standard stream that was closed when the run began leaves its number
+// to the image, open for reading only, and writing to it fails and is told
+// so), or leads to a terminal, a pipe or another device.
+bool WritesToADiskFile(int descriptor)
 {
-    FileIdentity standardStream;
-    if (g_identityError != 0 || IdentifyDescriptor(descriptor, standardStream) != 0 ||
-        !SameFile(standardStream, g_identity)) {
-        return false;
-    }
 #ifdef _WIN32
-    return true;
+    const intptr_t handle = _get_osfhandle(descriptor);
+    return handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_DISK;
 #else
     const int flags = fcntl(descriptor, F_GETFL);
-    return flags == -1 || (flags & O_ACCMODE) != O_RDONLY;
+    if (flags == -1) {
+        return false;  // closed
+    }
+    struct stat status;
+    // A stream whose kind cannot be told may be anything, the image too.
+    return (flags & O_ACCMODE) != O_RDONLY &&
+           (fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
 #endif
+}
+
+// Where writing to the descriptor leads, as far as the image is concerned.
+// A stream to a file on a disk that cannot be compared with the image, for
+// either's identity is unknown, may be the image and is taken to be.
+ImageContact ContactOf(int descriptor, bool& isAFile, FileIdentity& identity)
+{
+    isAFile = false;
+    if (!WritesToADiskFile(descriptor)) {
+        return ImageContact::NONE;
+    }
+    isAFile = IdentifyDescriptor(descriptor, identity) == 0;
+    if (!isAFile || g_identityError != 0) {
+        return ImageContact::MAY_BE_THE_IMAGE;
+    }
+    return SameFile(identity, g_identity) ? ImageContact::IS_THE_IMAGE : ImageContact::NONE;
 }
 
 }  // namespace
@@ -41,20 +65,23 @@ void TakeNoteOfTheImage(const char* path)
     g_path = path;
     g_readErrorTold = false;
     g_identityError = g_d88.IdentifyOpenFile(g_identity);
+    g_protected = ProtectedFiles{};
+    g_protected.image = g_identity;
     // Standard error first, so that nothing about standard output is told
     // into the image either. Descriptors 1 and 2 are standard output and
     // standard error on every system the tool is built for.
-    SilenceStandardError(LeadsToTheImage(2));
-    StandardOutputIsTheImage(LeadsToTheImage(1));
+    const ImageContact errorContact = ContactOf(2, g_protected.standardErrorIsAFile, g_protected.standardError);
+    SilenceStandardError(errorContact != ImageContact::NONE);
+    SetStandardOutputContact(ContactOf(1, g_protected.standardOutputIsAFile, g_protected.standardOutput));
 }
 
-bool GetImageIdentity(FileIdentity& identity, Reason& why)
+bool GetProtectedFiles(ProtectedFiles& files, Reason& why)
 {
     if (g_identityError != 0) {
         why = ReasonOf(g_identityError);
         return false;
     }
-    identity = g_identity;
+    files = g_protected;
     return true;
 }
 

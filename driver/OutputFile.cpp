@@ -14,43 +14,83 @@
 
 namespace {
 
+// How a name is opened: only if it exists, only if it does not (the file
+// is then new and empty, and so none of the protected files), or either.
+enum class Opening { EXISTING, NEW, EITHER };
+
+// Why an opening failed, as far as the order of the attempts cares.
+enum class Refusal { MISSING, EXISTS, OTHER };
+
+// What an opened file is to the run.
+enum class Kind { PLAIN, IMAGE, STANDARD_OUTPUT, STANDARD_ERROR };
+
+Kind KindOf(const FileIdentity& opened, const ProtectedFiles& files)
+{
+    if (SameFile(opened, files.image)) {
+        return Kind::IMAGE;
+    }
+    if (files.standardOutputIsAFile && SameFile(opened, files.standardOutput)) {
+        return Kind::STANDARD_OUTPUT;
+    }
+    if (files.standardErrorIsAFile && SameFile(opened, files.standardError)) {
+        return Kind::STANDARD_ERROR;
+    }
+    return Kind::PLAIN;
+}
+
 #ifdef _WIN32
 
-// The C library's descriptor of a file that the system opened for writing,
-// or -1; the handle is then closed.
-int DescriptorOf(HANDLE handle, Reason& reason)
+// Marks the new file behind `handle` for deletion when it is closed: the
+// file itself, whatever its name has become.
+void DeleteWhenClosed(HANDLE handle)
 {
+    FILE_DISPOSITION_INFO disposition;
+    disposition.DeleteFile = TRUE;
+    (void)SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Opens `name` for writing, not emptied; the C library's descriptor, or -1
+// with the reason and what kind of refusal it was.
+int OpenForWriting(const char* name, Opening opening, Refusal& refusal, Reason& reason)
+{
+    const DWORD disposition = opening == Opening::EXISTING ? OPEN_EXISTING
+                              : opening == Opening::NEW    ? CREATE_NEW
+                                                           : OPEN_ALWAYS;
+    // A new file may have to be removed again, by its handle.
+    const DWORD access = GENERIC_WRITE | (opening == Opening::NEW ? DELETE : 0);
+    // Every kind of sharing, since the file may be the image, open for
+    // reading by this very program.
+    ForgetLastFailure();
+    const HANDLE handle = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        reason = LastFailure();
+        refusal = error == ERROR_FILE_NOT_FOUND                               ? Refusal::MISSING
+                  : error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Refusal::EXISTS
+                                                                                : Refusal::OTHER;
+        return -1;
+    }
     ForgetLastFailure();
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (descriptor < 0) {
         reason = LastFailure();
+        refusal = Refusal::OTHER;
+        if (opening == Opening::NEW) {
+            DeleteWhenClosed(handle);
+        }
         CloseHandle(handle);
     }
     return descriptor;
 }
 
-// Opens `name` for writing, created when missing, not emptied; -1 on failure.
-int OpenWithoutEmptying(const char* name, Reason& reason)
-{
-    // Every kind of sharing, since the image may be the file, open for
-    // reading by this very program.
-    ForgetLastFailure();
-    const HANDLE handle = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        reason = LastFailure();
-        return -1;
-    }
-    return DescriptorOf(handle, reason);
-}
-
-// Whether the open file is the image, and whether it is a file on a disk,
-// which alone has contents to empty; a device is written as it is. A device
-// has no identity, and is then no disk file, which the image is.
-bool Examine(int descriptor, const FileIdentity& image, bool& isTheImage, bool& emptiable, Reason&)
+// Whether the open file is one of the protected files, and whether it is
+// a file on a disk, which alone has contents to empty; a device is written
+// as it is. A device has no identity and is none of the protected files.
+bool Examine(int descriptor, const ProtectedFiles& files, Kind& kind, bool& emptiable, Reason&)
 {
     FileIdentity opened;
-    isTheImage = IdentifyDescriptor(descriptor, opened) == 0 && SameFile(opened, image);
+    kind = IdentifyDescriptor(descriptor, opened) == 0 ? KindOf(opened, files) : Kind::PLAIN;
     emptiable = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
     return true;
 }
@@ -70,28 +110,38 @@ std::FILE* StreamOf(int descriptor) { return _fdopen(descriptor, "wb"); }
 
 void CloseDescriptor(int descriptor) { (void)_close(descriptor); }
 
+// Closes the descriptor of a file that was created here and removes the
+// file: by its handle, so that it is the very file that was created.
+void CloseAndRemove(int descriptor, const char*)
+{
+    DeleteWhenClosed(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+    (void)_close(descriptor);
+}
+
 #else
 
-int OpenWithoutEmptying(const char* name, Reason& reason)
+int OpenForWriting(const char* name, Opening opening, Refusal& refusal, Reason& reason)
 {
+    const int creation = opening == Opening::EXISTING ? 0 : opening == Opening::NEW ? O_CREAT | O_EXCL : O_CREAT;
     for (;;) {
         ForgetLastFailure();
-        const int descriptor = open(name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+        const int descriptor = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | creation, 0666);
         if (descriptor >= 0) {
             return descriptor;
         }
         if (errno != EINTR) {
+            refusal = errno == ENOENT ? Refusal::MISSING : errno == EEXIST ? Refusal::EXISTS : Refusal::OTHER;
             reason = LastFailure();
             return -1;
         }
     }
 }
 
-// Whether the open file is the image, and whether it has contents to
-// empty: only a regular file does, and a device or a pipe is written as it
-// is, as opening it with truncation would do. One call tells both. False
-// when that cannot be told.
-bool Examine(int descriptor, const FileIdentity& image, bool& isTheImage, bool& emptiable, Reason& reason)
+// Whether the open file is one of the protected files, and whether it has
+// contents to empty: only a regular file does, and a device or a pipe is
+// written as it is, as opening it with truncation would do. One call
+// tells both. False when that cannot be told.
+bool Examine(int descriptor, const ProtectedFiles& files, Kind& kind, bool& emptiable, Reason& reason)
 {
     struct stat status;
     ForgetLastFailure();
@@ -99,8 +149,7 @@ bool Examine(int descriptor, const FileIdentity& image, bool& isTheImage, bool& 
         reason = LastFailure();
         return false;
     }
-    const FileIdentity opened{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    isTheImage = SameFile(opened, image);
+    kind = KindOf(FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}, files);
     emptiable = S_ISREG(status.st_mode) && status.st_size > 0;
     return true;
 }
@@ -123,40 +172,107 @@ std::FILE* StreamOf(int descriptor) { return fdopen(descriptor, "wb"); }
 
 void CloseDescriptor(int descriptor) { (void)close(descriptor); }
 
+// Closes the descriptor of a file that was created here a moment ago, with
+// nothing written to it, and removes its name again. This system has no
+// removal by descriptor; the name is the one that was just created.
+void CloseAndRemove(int descriptor, const char* name)
+{
+    (void)close(descriptor);
+    (void)unlink(name);
+}
+
 #endif
+
+// Opens `name` for writing without emptying it. `created` tells whether
+// the file was created by this call, and so is new and empty.
+int OpenWithoutEmptying(const char* name, bool& created, Reason& reason)
+{
+    Refusal refusal = Refusal::OTHER;
+    // An existing file is opened as it is; a missing one is created, and
+    // should another have appeared in between, that one is opened.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int descriptor = OpenForWriting(name, Opening::EXISTING, refusal, reason);
+        if (descriptor >= 0 || refusal != Refusal::MISSING) {
+            created = false;
+            return descriptor;
+        }
+        descriptor = OpenForWriting(name, Opening::NEW, refusal, reason);
+        if (descriptor >= 0 || refusal != Refusal::EXISTS) {
+            created = descriptor >= 0;
+            return descriptor;
+        }
+    }
+    // The name is there but leads to no file, as a symbolic link to a
+    // missing one does: opened with creation, it makes the file it leads
+    // to, as a shell's `>` would.
+    created = false;
+    return OpenForWriting(name, Opening::EITHER, refusal, reason);
+}
+
+// Makes the stream of an output file, after an interruption too.
+std::FILE* MakeStream(int descriptor, Reason& reason)
+{
+    for (;;) {
+        ForgetLastFailure();
+        std::FILE* const stream = StreamOf(descriptor);
+        if (stream != nullptr || errno != EINTR) {
+            if (stream == nullptr) {
+                reason = LastFailure();
+            }
+            return stream;
+        }
+    }
+}
 
 }  // namespace
 
-OutputOpening OpenOutputFile(const char* name, const FileIdentity& image, std::FILE*& stream, Reason& reason)
+OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& protectedFiles, std::FILE*& stream,
+                             Reason& reason)
 {
     stream = nullptr;
-    const int descriptor = OpenWithoutEmptying(name, reason);
+    bool created = false;
+    const int descriptor = OpenWithoutEmptying(name, created, reason);
     if (descriptor < 0) {
         return OutputOpening::FAILED;
     }
-    bool isTheImage = false;
+    // A file that did not exist a moment ago is none of the protected
+    // files, and is empty.
+    Kind kind = Kind::PLAIN;
     bool emptiable = false;
-    if (!Examine(descriptor, image, isTheImage, emptiable, reason)) {
+    if (!created && !Examine(descriptor, protectedFiles, kind, emptiable, reason)) {
         CloseDescriptor(descriptor);
         return OutputOpening::FAILED;
     }
-    if (isTheImage) {
+    switch (kind) {
+    case Kind::IMAGE:
         CloseDescriptor(descriptor);
         return OutputOpening::IS_THE_IMAGE;
-    }
-    if (emptiable && !Empty(descriptor, reason)) {
+    case Kind::STANDARD_OUTPUT:
         CloseDescriptor(descriptor);
-        return OutputOpening::FAILED;
+        return OutputOpening::IS_STANDARD_OUTPUT;
+    case Kind::STANDARD_ERROR:
+        CloseDescriptor(descriptor);
+        return OutputOpening::IS_STANDARD_ERROR;
+    case Kind::PLAIN:
+        break;
     }
-    ForgetLastFailure();
-    stream = StreamOf(descriptor);
+    stream = MakeStream(descriptor, reason);
     if (stream == nullptr) {
-        reason = LastFailure();
-        CloseDescriptor(descriptor);
+        if (created) {
+            CloseAndRemove(descriptor, name);
+        } else {
+            CloseDescriptor(descriptor);
+        }
         return OutputOpening::FAILED;
     }
     // The extract goes out in one block write, so the stream needs no
     // buffer of its own: no copy, no allocation.
     (void)std::setvbuf(stream, nullptr, _IONBF, 0);
+    // Last, so that a file is emptied only when it is about to be written.
+    if (emptiable && !Empty(descriptor, reason)) {
+        (void)std::fclose(stream);  // with its descriptor; nothing was written
+        stream = nullptr;
+        return OutputOpening::FAILED;
+    }
     return OutputOpening::OPENED;
 }

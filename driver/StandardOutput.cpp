@@ -8,7 +8,7 @@
 
 namespace {
 
-bool g_isTheImage = false;
+ImageContact g_contact = ImageContact::NONE;
 // Whether a line was lost, and why: the first failure is the one told.
 bool g_failed = false;
 Reason g_failure;
@@ -30,12 +30,12 @@ void PrepareStandardOutput()
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-void StandardOutputIsTheImage(bool isTheImage) { g_isTheImage = isTheImage; }
+void SetStandardOutputContact(ImageContact contact) { g_contact = contact; }
 
 void PrintCuttingLine(const char* name)
 {
     // After the first failure the rest would only fail again.
-    if (g_isTheImage || g_failed) {
+    if (g_contact != ImageContact::NONE || g_failed) {
         return;
     }
     // One block, so that an interrupted write is made again and the line
@@ -61,9 +61,15 @@ void PrintCuttingLine(const char* name)
 
 bool FinishStandardOutput()
 {
-    if (g_isTheImage) {
+    switch (g_contact) {
+    case ImageContact::IS_THE_IMAGE:
         PrintError("d88cut: standard output: is the image file itself; not written\n");
         return false;
+    case ImageContact::MAY_BE_THE_IMAGE:
+        PrintError("d88cut: standard output: cannot be told apart from the image file; not written\n");
+        return false;
+    case ImageContact::NONE:
+        break;
     }
     ForgetLastFailure();
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -27,7 +27,10 @@ bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason)
         if (left == 0) {
             break;
         }
-        if (errno != EINTR || std::ferror(stream) == 0) {
+        // A write that took some bytes said nothing of why it took no more;
+        // the next one tells. One that took none failed, and is made again
+        // only when a signal interrupted it.
+        if (written == 0 && (errno != EINTR || std::ferror(stream) == 0)) {
             reason = LastFailure();
             return false;
         }

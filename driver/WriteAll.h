@@ -16,7 +16,9 @@ void TakeWriteSignalsAsErrors();
 
 // Writes the `size` bytes at `bytes` to `stream`, going on after a write
 // that a signal interrupted or that took only part of them, as GNU tools
-// do. False, with the system's reason, when a write fails otherwise.
+// do: a write that takes part of the bytes is followed by another, which
+// either takes more or fails with the system's reason (a full disk, say).
+// False, with that reason, when a write takes nothing and fails.
 bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason);
 
 #endif  // DRIVER_WRITEALL_H

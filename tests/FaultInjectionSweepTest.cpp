@@ -7,13 +7,16 @@
 // one that a line mentions holds the right bytes as far as it goes, zero
 // where its line says the rest was zero-filled. The image is one in which
 // no 16-byte stretch equals another, so that a byte read from the wrong
-// place of the file shows.
+// place of the file shows. Two of the outputs exist before each run, with
+// bytes of an earlier one: a row whose file could not be made ready for
+// writing leaves such a file as it was and creates none.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "images/MadeImages.h"
@@ -42,6 +45,7 @@ const SweepCase CASES[] = {
     {"write", ENOSPC, "ENOSPC"},  {"write", EIO, "EIO"},
     {"close", EIO, "EIO"},        {"newfstatat", EIO, "EIO"},
     {"fstat", EIO, "EIO"},        {"fcntl", ENOMEM, "ENOMEM"},
+    {"fcntl", EINTR, "EINTR"},    {"ftruncate", EIO, "EIO"},
 };
 
 std::string FindStrace()
@@ -81,7 +85,7 @@ protected:
     int CountCalls(const std::string& syscall)
     {
         ToolRun tool;
-        WriteFile(tool.ImagePath(), image);
+        Prepare(tool);
         const fs::path trace = tool.In() / "trace";
         const ProgramResult result = RunProgramDirectly(
             strace, {"-qq", "-o", trace.string(), "-e", "trace=" + syscall, D88CUT_PATH, tool.ImagePath()},
@@ -95,9 +99,19 @@ protected:
         return count;
     }
 
+    // The image, and the outputs left by an earlier run.
+    void Prepare(const ToolRun& tool) const
+    {
+        WriteFile(tool.ImagePath(), image);
+        for (const auto& [name, bytes] : earlier) {
+            WriteFile(tool.Out() / name, bytes);
+        }
+    }
+
     std::string strace;
     const Bytes image = d88images::DecoyImage();
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
+    const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
 };
 
 // The extract `name` as the run left it, against its right bytes: equal
@@ -142,10 +156,13 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         SCOPED_TRACE(::testing::Message() << c.syscall << " call " << n << " of " << calls << " fails with "
                                           << c.errorName);
         ToolRun tool;
-        WriteFile(tool.ImagePath(), image);
+        Prepare(tool);
         const std::string inject = "inject=" + std::string(c.syscall) + ":error=" + c.errorName +
                                    ":when=" + std::to_string(n);
-        const ProgramResult result = RunProgramDirectly(
+        // Through pipes: a failure that keeps the image's identity unknown
+        // would otherwise leave standard output and standard error, files
+        // on a disk, taken as possibly the image, and nothing told.
+        const ProgramResult result = RunProgramThroughPipes(
             strace, {"-qq", "-o", "/dev/null", "-e", inject, D88CUT_PATH, tool.ImagePath()}, tool.Out());
 
         ASSERT_NE(-1, result.exitStatus) << "killed by a signal; stderr:\n" << result.err;
@@ -173,7 +190,10 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             // The image itself could not be opened or its first header not
             // read: the tool's fixed message, and nothing written.
             EXPECT_EQ(OPEN_FAILURE, result.err);
-            EXPECT_TRUE(entries.empty());
+            EXPECT_EQ(earlier.size(), entries.size());
+            for (const auto& [name, bytes] : earlier) {
+                EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name;
+            }
             ++openFailures;
             continue;
         }
@@ -199,6 +219,20 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         EXPECT_TRUE(named) << "no line names the file and the reason \"" << reason << "\":\n" << result.err;
         for (const auto& [name, bytes] : clean.files) {
             const std::optional<Bytes> written = ReadFile(tool.Out() / name);
+            // A row that wrote nothing left its file as it was before the run.
+            const std::string subject = "d88cut: " + name + ": ";
+            if (result.err.find(subject + "cannot create the file: ") != std::string::npos ||
+                (result.err.find(subject + "track ") != std::string::npos &&
+                 result.err.find(" not found on the disk", result.err.find(subject + "track ")) != std::string::npos)) {
+                const auto before = earlier.find(name);
+                if (before == earlier.end()) {
+                    EXPECT_FALSE(written.has_value()) << name << " was left behind by a row that created nothing";
+                } else {
+                    EXPECT_TRUE(written.has_value() && BytesEqual(before->second, *written))
+                        << name << " was changed by a row that wrote nothing";
+                }
+                continue;
+            }
             if (written.has_value() || mentioned.count(name) == 0) {
                 EXPECT_TRUE(NoWrongByte(name, bytes, written.value_or(Bytes()), result.err, mentioned.count(name) == 1))
                     << name << (mentioned.count(name) == 1 ? " is mentioned" : " is not mentioned") << "; stderr:\n"
@@ -266,6 +300,81 @@ TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
     expected.err = ReadErrorLine(tool.ImagePath(), std::strerror(EIO));
     tool.Check(result, expected);
 }
+
+struct UnknownImageCase {
+    const char* name;
+    StandardOutput out;
+    StandardError err;
+};
+
+class UnknownImageIdentityTest : public ::testing::TestWithParam<UnknownImageCase> {};
+
+// Cause: when the image's own identity could not be read (its fstat
+// failed), the outputs were refused, but standard output or standard error
+// led to the image was written into it. Fix: a standard stream to a file
+// on a disk that cannot be told apart from the image is taken to be it.
+TEST_P(UnknownImageIdentityTest, StandardStreamsOnTheImageAreNotWritten)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    const Bytes image = StandardDisk(80).Build();
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    // The image's identity is the first status asked after it is opened.
+    const fs::path trace = tool.In() / "trace";
+    ASSERT_EQ(0, RunProgramDirectly(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat,newfstatat,fstat",
+                                             D88CUT_PATH, tool.ImagePath()},
+                                    tool.Out())
+                     .exitStatus);
+    const Bytes traceBytes = ReadFile(trace).value_or(Bytes());
+    const std::string traced(traceBytes.begin(), traceBytes.end());
+    const std::string call = traced.find("newfstatat(") != std::string::npos ? "newfstatat" : "fstat";
+    int statusCalls = 0;
+    int imageStatus = 0;
+    bool imageOpened = false;
+    for (const std::string& line : Lines(traced)) {
+        if (line.rfind("openat(", 0) == 0 && line.find(tool.ImagePath()) != std::string::npos) {
+            imageOpened = true;
+        } else if (line.rfind(call + "(", 0) == 0) {
+            ++statusCalls;
+            if (imageOpened && imageStatus == 0) {
+                imageStatus = statusCalls;
+            }
+        }
+    }
+    ASSERT_NE(0, imageStatus) << "the trace shows no status of the image";
+    fs::remove(trace);
+    for (const std::string& name : ListDir(tool.Out())) {
+        fs::remove(tool.Out() / name);
+    }
+
+    Streams streams;
+    streams.file = tool.ImagePath();
+    streams.out = GetParam().out;
+    streams.err = GetParam().err;
+    const ProgramResult result = RunProgram(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EIO:when=" + std::to_string(imageStatus),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), "", false, streams);
+
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_TRUE(BytesEqual(image, ReadFile(tool.ImagePath()).value_or(Bytes()))) << "the image changed";
+    EXPECT_EQ(std::set<std::string>(), ListDir(tool.Out())) << "no output can be told apart from the image";
+    // The other stream goes to a file of the harness, which cannot be told
+    // apart from the image either: nothing at all is written, and the
+    // status alone tells that the run failed.
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ("", result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, UnknownImageIdentityTest,
+    ::testing::Values(
+        UnknownImageCase{"StandardOutputAppended", StandardOutput::APPENDED_TO_FILE, StandardError::CAPTURED},
+        UnknownImageCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
+    [](const ::testing::TestParamInfo<UnknownImageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace d88test

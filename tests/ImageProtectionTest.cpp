@@ -212,6 +212,48 @@ INSTANTIATE_TEST_SUITE_P(
                       StandardStreamCase{"Both", Stream::BOTH}),
     [](const ::testing::TestParamInfo<StandardStreamCase>& info) { return std::string(info.param.name); });
 
+struct OntoAnOutputCase {
+    const char* name;
+    StandardOutput out;
+    StandardError err;
+};
+
+class StandardStreamOnAnOutputTest : public ::testing::TestWithParam<OntoAnOutputCase> {};
+
+// Cause: with standard output led to an output (`d88cut img.d88 >OVER`),
+// the extract was written through a descriptor of its own over the lines
+// already there, and the later lines went on at standard output's own
+// offset, into the extract. Fix: an output that is the file of standard
+// output or standard error is not written, and the run fails.
+TEST_P(StandardStreamOnAnOutputTest, IsNotWrittenAndTheRunFails)
+{
+    ToolRun tool;
+    tool.streams.file = (tool.Out() / "OVER").string();
+    tool.streams.out = GetParam().out;
+    tool.streams.err = GetParam().err;
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    if (GetParam().err == StandardError::APPENDED_TO_FILE) {
+        const std::string line = "d88cut: OVER: is standard error; not written\n";
+        expected.files["OVER"] = Bytes(line.begin(), line.end());
+    } else {
+        expected.files["OVER"] = Bytes(expected.out.begin(), expected.out.end());
+        expected.out = "";
+        expected.err = "d88cut: OVER: is standard output; not written\n";
+    }
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, StandardStreamOnAnOutputTest,
+    ::testing::Values(
+        OntoAnOutputCase{"StandardOutputAppended", StandardOutput::APPENDED_TO_FILE, StandardError::CAPTURED},
+        OntoAnOutputCase{"StandardOutputReadWrite", StandardOutput::READ_WRITE_ON_FILE, StandardError::CAPTURED},
+        OntoAnOutputCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
+    [](const ::testing::TestParamInfo<OntoAnOutputCase>& info) { return std::string(info.param.name); });
+
 // With standard error on the image, a run with nothing to tell still fails:
 // the status is all that can tell the fault.
 TEST(ImageProtectionTest, StandardErrorOnTheImageFailsEvenACleanRun)

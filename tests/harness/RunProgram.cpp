@@ -13,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -241,7 +242,7 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
             _exit(127);
         }
         if (!SetUpStandardOutput(streams, out, 2) ||
-            (streams.err == StandardError::APPENDED_TO_FILE && !OpenAs(2, streams.file, O_WRONLY | O_APPEND))) {
+            (streams.err == StandardError::APPENDED_TO_FILE && !OpenAs(2, streams.file, O_WRONLY | O_APPEND | O_CREAT))) {
             _exit(127);
         }
         // As a shell starts it: a write to a pipe whose reader is gone
@@ -316,5 +317,90 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
     argv.insert(argv.end(), args.begin(), args.end());
     return LaunchAndCapture(argv, program, workDir, program, false, Streams());
 }
+
+#ifndef _WIN32
+
+ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
+                                     const fs::path& workDir)
+{
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) {
+        pointers.push_back(arg.data());
+    }
+    pointers.push_back(nullptr);
+
+    ProgramResult result;
+    result.invokedAs = program;
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0) {
+        return result;
+    }
+    if (pipe(errPipe) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return result;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0 ||
+            chdir(workDir.c_str()) != 0) {
+            _exit(127);
+        }
+        for (const int fd : {in, outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+            if (fd > 2) {
+                close(fd);
+            }
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execvp(program.c_str(), pointers.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    // Both pipes are read as they fill, so that neither can stall the
+    // program, until both are closed.
+    struct pollfd ends[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* texts[2] = {&result.out, &result.err};
+    int open = 2;
+    while (child > 0 && open > 0) {
+        if (poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) {
+                continue;
+            }
+            char chunk[4096];
+            const ssize_t got = read(ends[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                texts[i]->append(chunk, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(ends[i].fd);
+                ends[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const struct pollfd& end : ends) {
+        if (end.fd >= 0) {
+            close(end.fd);
+        }
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitStatus = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+#endif
 
 }  // namespace d88test

@@ -68,6 +68,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& workDir);
 
+#ifndef _WIN32
+// The same with both streams captured through pipes rather than files, for
+// a program that must not take its standard streams for files on a disk.
+ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& workDir);
+#endif
+
 }  // namespace d88test
 
 #endif  // TESTS_HARNESS_RUNPROGRAM_H
