@@ -76,7 +76,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
     }
 
     Reason writeFailure;
-    const bool written = WriteAll(g_outFile, g_cutBuffer + skip, static_cast<size_t>(length), writeFailure);
+    const bool written = WriteAllBinary(g_outFile, g_cutBuffer + skip, static_cast<size_t>(length), writeFailure);
     // On some systems the data reach the disk only now, so a full disk or a
     // failing medium may show up at the close rather than at the write. A
     // close that a signal interrupted is not made again: the descriptor is

@@ -21,4 +21,12 @@ void TakeWriteSignalsAsErrors();
 // False, with that reason, when a write takes nothing and fails.
 bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason);
 
+// The same for a stream that the tool opened unbuffered in binary mode, an
+// extract's. On Windows the bytes go through the system's own write on the
+// stream's handle: the C library there reports a write that took part of
+// the bytes (the last room on a disk) as one that took none, and without
+// the system's reason, while the system's call counts them truly and the
+// next one says why it takes no more.
+bool WriteAllBinary(std::FILE* stream, const void* bytes, size_t size, Reason& reason);
+
 #endif  // DRIVER_WRITEALL_H

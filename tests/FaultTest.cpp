@@ -10,12 +10,19 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #endif
 
 #include "images/MadeImages.h"
 #include "tests/harness/PipeFeeder.h"
 #include "tests/harness/ToolRun.h"
+#include "tests/model/ByteMatch.h"
 #include "tests/model/CaseNames.h"
 
 namespace d88test {
@@ -276,6 +283,47 @@ TEST_F(FaultTest, ASixteenKibibyteStackIsEnough)
     DiskImage disk = StandardDisk(80);
     disk.RemoveTrack(37);
     shortRun.Check(shortRun.Run(disk.Build()), ExpectFromStandardDisk([](int track, int) { return track != 37; }));
+}
+
+// An output that is a FIFO is written as it is, as `cat >fifo` or `cp`
+// would write it: the run waits until a reader opens the FIFO, and the
+// reader then receives the extract.
+TEST_F(FaultTest, AFifoAsAnOutputWaitsForItsReaderAndHandsItTheExtract)
+{
+    const fs::path fifo = tool.Out() / "OP";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600)) << std::strerror(errno);
+    std::atomic<bool> finished{false};
+    bool waited = false;
+    Bytes received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        waited = !finished;
+        // Blocks until the tool opens the FIFO for writing; should the tool
+        // have ended without, the test opens it itself to let this go.
+        const int descriptor = open(fifo.c_str(), O_RDONLY);
+        if (descriptor < 0) {
+            return;
+        }
+        uint8_t chunk[4096];
+        for (ssize_t got; (got = read(descriptor, chunk, sizeof chunk)) > 0;) {
+            received.insert(received.end(), chunk, chunk + got);
+        }
+        close(descriptor);
+    });
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+    finished = true;
+    const int releaser = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (releaser >= 0) {
+        close(releaser);
+    }
+    reader.join();
+
+    EXPECT_TRUE(waited) << "the run ended before the FIFO had a reader";
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    EXPECT_TRUE(BytesEqual(expected.files["OP"], received));
+    expected.files.erase("OP");
+    expected.otherEntries = {"OP"};
+    tool.Check(result, expected);
 }
 
 // The reader holds file positions as signed 32-bit values. A sector whose

@@ -48,6 +48,10 @@
   const decoder = new TextDecoder('shift_jis');
   let runs = 0;
   let offered = [];
+  // The latest pick. A pick that comes while an earlier one is still being
+  // read replaces it, so that what the page shows and offers is always
+  // one run's, of the file that was picked last.
+  let picks = 0;
 
   function forgetLastRun() {
     for (const url of offered) {
@@ -93,6 +97,7 @@
     }
     status.dataset.status = String(exitStatus);
     status.dataset.run = String(runs);
+    status.dataset.image = imageName;
     status.dataset.elapsedMs = elapsed.toFixed(1);
     status.textContent = `Exit status ${exitStatus}: ${STATUS_WORDS[exitStatus] || 'unknown'}`;
     for (const extract of extracts) {
@@ -113,6 +118,9 @@
     if (!file) {
       return;
     }
+    picks += 1;
+    const pick = picks;
+    const replaced = () => pick !== picks;
     forgetLastRun();
     busy.textContent = `Cutting ${file.name} …`;
     document.body.setAttribute('aria-busy', 'true');
@@ -120,6 +128,11 @@
     const module = await tool;
     // Let the page show that it is busy before the run takes the thread.
     await new Promise((resolve) => setTimeout(resolve, 20));
+    // The run itself takes the thread from start to end, so only while
+    // waiting can a later pick come; the later one then runs instead.
+    if (replaced()) {
+      return;
+    }
 
     runs += 1;
     const directory = `/run${runs}`;

@@ -151,7 +151,8 @@ try {
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   const offeredBefore = new Set();
   let first = true;
-  for (const group of makeImages()) {
+  const groups = makeImages();
+  for (const group of groups) {
     const page = await browser.newPage();
     page.on('request', (request) => {
       if (!/^(file|data|blob):/.test(request.url())) {
@@ -219,6 +220,58 @@ try {
         await page.screenshot({ path: args.screenshot, fullPage: true });
       }
       first = false;
+    }
+    await page.close();
+  }
+  // A second pick 50 ms after the first, and one while a big image is
+  // being cut: the page shows and offers exactly one run, the last pick's.
+  const image = (what) => groups.flat().find((entry) => entry.what === what).file;
+  const twice = [
+    ['two picks 50 ms apart', image('the sample image'), image('an image without track 37')],
+    ['a pick while a big image is cut', image('the adversarial image'), image('an image without track 12')],
+  ];
+  for (const [what, earlier, later] of twice) {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
+    await page.goto(pathToFileURL(path.resolve(args.page)).href);
+    const input = await page.$('#image');
+    await input.uploadFile(earlier);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    await input.uploadFile(later);
+    const name = path.basename(later);
+    await page.waitForFunction((done) => document.getElementById('busy').textContent === done &&
+                                         !document.body.hasAttribute('aria-busy'),
+                               { timeout: 120000 }, `Done: ${name}.`);
+    // Long enough for an earlier run that was not replaced to show up.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const expected = native(later);
+    const failuresBefore = failures;
+    const shown = await page.evaluate(() => ({
+      name: document.getElementById('image-name').textContent,
+      lines: [...document.querySelectorAll('#console .line')].map((line) => line.textContent),
+      status: Number(document.getElementById('status').dataset.status),
+      image: document.getElementById('status').dataset.image,
+      links: [...document.querySelectorAll('#downloads a')].map((anchor) => anchor.parentElement.textContent),
+    }));
+    const names = Object.keys(expected.files);
+    const wanted = {
+      name,
+      lines: expected.both,
+      status: expected.status,
+      image: name,
+      links: names.map((extract) => `${extract} (${expected.files[extract].length} bytes)`),
+    };
+    shown.links = shown.links.filter((text) => !text.startsWith(ZIP_NAME));
+    if (JSON.stringify(shown) !== JSON.stringify(wanted)) {
+      fail(`${what}: the page does not show the last pick's run alone\n  expected ${JSON.stringify(wanted)}\n` +
+           `  actual   ${JSON.stringify(shown)}`);
+    }
+    const zips = await page.$$eval('#downloads a', (anchors) => anchors.filter((a) => a.download.endsWith('.zip')).length);
+    if (zips !== (names.length > 0 ? 1 : 0)) {
+      fail(`${what}: ${zips} ZIPs offered`);
+    }
+    if (failures === failuresBefore) {
+      console.log(`${what}: the page shows ${name} alone`);
     }
     await page.close();
   }

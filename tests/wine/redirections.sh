@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Windows program under wine, started from a shell as a user would
+# start it, with its standard streams led to files by the shell: wine hands
+# such streams on as handles of its own, unlike a Windows parent process,
+# so the tests that start the program from a test program do not meet
+# them. Then a full disk, which needs a small file system of its own.
+#
+#   redirections.sh WINDOWS_PROGRAM NATIVE_PROGRAM MAKE_IMAGE
+set -euo pipefail
+exe=$1 native=$2 make_image=$3
+work=$(mktemp -d)
+trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+"$make_image" standard img.d88
+cp img.d88 original.d88
+fail() { echo "redirections: $*" >&2; exit 1; }
+clean() { rm -f OP OVER END DEMO1 DEMO2; }
+lines=$(printf 'cutting ... %s\n' OP OVER END DEMO1 DEMO2)
+
+# Standard output or standard error on the image: never written, status 2.
+for redirection in '>>img.d88' '1<>img.d88' '2>>img.d88'; do
+  clean
+  status=0
+  eval "wine \"\$exe\" img.d88 $redirection" >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "$redirection: status $status, not 2"
+  cmp -s img.d88 original.d88 || fail "$redirection: the image was written"
+done
+
+# A log beside the image is written.
+clean
+wine "$exe" img.d88 >log.txt || fail ">log.txt: status $?"
+[ "$(tr -d '\r' <log.txt)" = "$lines" ] || fail ">log.txt: the log is not the five lines"
+
+# Standard output or standard error on an output: that output is refused.
+clean
+status=0
+wine "$exe" img.d88 >OVER 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail ">OVER: status $status, not 2"
+[ "$(tr -d '\r' <OVER)" = "$lines" ] || fail ">OVER: OVER holds more than the lines"
+[ "$(tr -d '\r' <err.txt)" = "d88cut: OVER: is standard output; not written" ] || fail ">OVER: $(cat err.txt)"
+clean
+status=0
+wine "$exe" img.d88 >/dev/null 2>>OVER || status=$?
+[ "$status" -eq 2 ] || fail "2>>OVER: status $status, not 2"
+[ "$(tr -d '\r' <OVER)" = "d88cut: OVER: is standard error; not written" ] || fail "2>>OVER: OVER holds $(cat OVER)"
+echo "under wine: standard streams on the image or an output are not written; a log is"
+
+# A full disk: each extract that does not fit says so with the system's own
+# reason, and those left empty are the same as the native program leaves.
+mkdir full
+if ! mount -t tmpfs -o size=16k tmpfs full 2>/dev/null; then
+  echo "no small file system can be mounted here; the full disk is not tried"
+  exit 0
+fi
+(cd full && { "$native" ../img.d88 >/dev/null 2>../native.txt || true; } && ls -l | awk 'NR > 1 {print $5, $9}' >../native-files)
+rm -f full/*
+(cd full && { wine "$exe" ../img.d88 >/dev/null 2>../wine.txt || true; } &&
+  ls -l | awk 'NR > 1 {print $5, $9}' >../wine-files)
+diff -u native-files wine-files || fail "the full disk leaves other files under wine"
+reason=$(sed -n 's/^d88cut: OVER: write failed: //p' wine.txt | tr -d '\r')
+[ -n "$reason" ] && [ "$reason" != "Invalid argument" ] || fail "the full disk: $(cat wine.txt)"
+sed "s/: No space left on device\$/: $reason/" native.txt | diff -u - <(tr -d '\r' <wine.txt) ||
+  fail "the full disk is told otherwise under wine"
+echo "under wine: a full disk is told as \"$reason\" for each extract that does not fit, as natively"
