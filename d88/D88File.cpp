@@ -1,7 +1,58 @@
 // Opening a D88 file, indexing its disk images and selecting one of them.
 #include "d88/D88File.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+// Opens `path` for reading. A path in UTF-8, as the tool takes its command
+// line, is opened through the system's wide calls, which know every name
+// that Windows can hold, and past the old length limit of 260 characters
+// as an absolute path marked as long. Any other path is one in the ANSI
+// code page and is opened as it is.
+std::FILE* OpenForReading(const char* path)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::fopen(path, "rb");
+    }
+    wchar_t* const wide = static_cast<wchar_t*>(std::malloc(static_cast<size_t>(length) * sizeof(wchar_t)));
+    if (wide == nullptr) {
+        return std::fopen(path, "rb");
+    }
+    (void)MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, length);
+    std::FILE* file = nullptr;
+    const DWORD full = length >= MAX_PATH ? GetFullPathNameW(wide, 0, nullptr, nullptr) : 0;
+    wchar_t* const marked = full > 0 ? static_cast<wchar_t*>(std::malloc((full + 4) * sizeof(wchar_t))) : nullptr;
+    if (marked != nullptr && wcsncmp(wide, L"\\\\", 2) != 0) {
+        std::memcpy(marked, L"\\\\?\\", 4 * sizeof(wchar_t));
+        if (GetFullPathNameW(wide, full, marked + 4, nullptr) > 0) {
+            file = _wfopen(marked, L"rb");
+        }
+    }
+    if (file == nullptr) {
+        file = _wfopen(wide, L"rb");
+    }
+    std::free(marked);
+    std::free(wide);
+    return file;
+}
+
+#else
+
+std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }
+
+#endif
+
+}  // namespace
 
 D88File::D88File()
     : m_file(nullptr),
@@ -72,9 +123,12 @@ bool D88File::Open(const char* path)
     // Whatever an earlier file left (stream, index, track table) must not be
     // applied to this one, so every Open with a path starts from scratch.
     ResetToNew();
-    m_file = std::fopen(path, "rb");
+    errno = 0;
+    m_file = OpenForReading(path);
     if (m_file == nullptr) {
-        return false;  // missing, unreadable: the object stays closed
+        // Missing, unreadable: the object stays closed, and says why.
+        m_readError = errno != 0 ? errno : EIO;
+        return false;
     }
     // Before any read, as the C library requires. Should it refuse, the
     // stream keeps a buffer of its own, which only costs more reads.
@@ -96,7 +150,9 @@ bool D88File::Open(const char* path)
             // simply ending, means that the path names no readable file (a
             // directory, say): that is a file that cannot be opened.
             if (m_diskCount == 0 && m_readError != 0) {
+                const int error = m_readError;
                 ResetToNew();
+                m_readError = error;
                 return false;
             }
             break;

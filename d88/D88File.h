@@ -23,7 +23,8 @@ public:
     D88File& operator=(const D88File&) = delete;
 
     // Opens `path` for reading and indexes the disk images in it. True when
-    // the file was opened, whether or not it holds a disk image. Opening on an
+    // the file was opened, whether or not it holds a disk image; when false,
+    // GetReadError tells the system's reason. Opening on an
     // object that has already been used starts afresh: any open stream is
     // closed and the index and selection are cleared; the sector range stays.
     // A null `path` closes the object and returns true.
@@ -52,7 +53,9 @@ public:
     // then reads just what it needs. Interrupted calls are made again and
     // never count. Reads that fail deliver nothing, so the results of the
     // operations stay as they are; this tells the caller that the fault was
-    // the medium or the kind of file, not the image.
+    // the medium or the kind of file, not the image. After an Open that
+    // failed, the errno of the call that failed: the file is missing,
+    // cannot be read, or is a directory.
     int GetReadError() const { return m_readError; }
     // True when the last ReadSector or ReadTrackIds stopped short because a
     // byte that it needed lies past file position 2^31 - 1, the last that

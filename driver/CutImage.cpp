@@ -4,6 +4,7 @@
 #include "driver/ImageInUse.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
+#include "driver/SystemReason.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ bool CutEveryRow()
 int CutImage(const char* imagePath)
 {
     if (!g_d88.Open(imagePath)) {
+        // The fixed line reads as intended only where Shift-JIS is shown;
+        // the plain line behind it names the file and says why anywhere.
         PrintError("%s", OPEN_FAILURE_MESSAGE);
+        PrintError("d88cut: %s: cannot open: %s\n", imagePath, ReasonOf(g_d88.GetReadError()).text);
         return EXIT_USAGE_OR_OPEN;
     }
     TakeNoteOfTheImage(imagePath);

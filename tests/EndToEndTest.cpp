@@ -40,6 +40,94 @@ TEST_F(EndToEndTest, ReportsUsageForAnyOtherArgumentCount)
     }
 }
 
+TEST_F(EndToEndTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const ProgramResult help = tool.RunWithArgs({"--help"}, "my-d88cut");
+    Expected expected;
+    expected.out = "Usage: " + help.invokedAs + " [d88file]\n"
+                   "Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first\n"
+                   "disk image of a D88 floppy-disk image file into the current directory;\n"
+#ifdef _WIN32
+                   "README.txt beside d88cut.exe tells more.\n";
+#else
+                   "the manual page d88cut(1) tells more.\n";
+#endif
+    tool.Check(help, expected);
+
+    expected.out = "d88cut " D88CUT_VERSION "\nCopyright (c) 2026, the d88cut authors. BSD 2-Clause License.\n";
+    tool.Check(tool.RunWithArgs({"--version"}), expected);
+}
+
+// An image that is really named like an option is reached through a path,
+// and with another argument an option is no option at all.
+TEST_F(EndToEndTest, AnImageNamedLikeAnOptionIsCutThroughItsPath)
+{
+    const Bytes image = StandardDisk(80).Build();
+    tool.Check(tool.RunOn(fs::path(".") / "--help", image), [&] {
+        Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+        expected.otherEntries = {"--help"};
+        return expected;
+    }());
+
+    ToolRun other;
+    const ProgramResult result = other.RunWithArgs({"--version", "x.d88"});
+    Expected usage;
+    usage.exitStatus = 1;
+    usage.err = "Usage: " + result.invokedAs + " [d88file]\n";
+    other.Check(result, usage);
+}
+
+// Names as the people who keep these images give them: Japanese, with
+// characters of no one code page, through a folder with a space, and a
+// path longer than the 260 characters of Windows' old limit. On Windows
+// these were lost in the ANSI code page and the image could not be opened.
+struct ImageNameCase {
+    const char* what;
+    const char* folder;  // UTF-8, below in/; empty for in/ itself
+    const char* file;    // UTF-8
+};
+
+class ImageNameTest : public EndToEndTest, public ::testing::WithParamInterface<ImageNameCase> {};
+
+std::string LongFolder()
+{
+    std::string folder;
+    for (int i = 0; i < 12; ++i) {
+        folder += (i > 0 ? "/" : "") + std::string("\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF ") +
+                  std::to_string(10 + i) + " long folder name";
+    }
+    return folder;
+}
+
+TEST_P(ImageNameTest, OpensAndIsNamedReadably)
+{
+    const std::string folder = GetParam().folder != nullptr ? GetParam().folder : LongFolder();
+    const fs::path dir = folder.empty() ? tool.In() : tool.In() / fs::u8path(folder);
+    fs::create_directories(dir);
+    const fs::path image = dir / fs::u8path(GetParam().file);
+    ASSERT_GT(image.u8string().size(), GetParam().folder == nullptr ? 300u : 0u);
+    tool.Check(tool.RunOn(image, StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
+
+    // Where it cannot be opened, the line names it as it was given.
+    const fs::path missing = dir / fs::u8path(std::string("\xE3\x81\xAA\xE3\x81\x84 ") + GetParam().file);
+    ToolRun other;
+    other.Check(other.RunWithArgs({missing.u8string()}), ExpectOpenFailure(missing.u8string(), std::strerror(ENOENT)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ImageNameTest,
+    ::testing::Values(
+        // ゲーム.d88
+        ImageNameCase{"a Japanese name", "", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.d88"},
+        // ゲーム ディスク/ゲーム.d88
+        ImageNameCase{"a Japanese folder with a space",
+                      "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF",
+                      "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.d88"},
+        // Ωmega ÿ.d88: no code page holds both with Japanese
+        ImageNameCase{"a name outside code page 932", "", "\xCE\xA9mega \xC3\xBF.d88"},
+        ImageNameCase{"a path of more than 300 characters", nullptr, "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.d88"}),
+    NameFromWhat());
+
 TEST_F(EndToEndTest, SaysOnceThatAFileWithoutADiskImageHoldsNone)
 {
     for (const size_t length : {size_t{0}, size_t{687}}) {

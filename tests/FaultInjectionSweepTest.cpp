@@ -188,8 +188,9 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         }
         if (result.exitStatus == 1) {
             // The image itself could not be opened or its first header not
-            // read: the tool's fixed message, and nothing written.
-            EXPECT_EQ(OPEN_FAILURE, result.err);
+            // read: the tool's fixed message and the reason, and nothing
+            // written.
+            EXPECT_EQ(OPEN_FAILURE + CannotOpenLine(tool.ImagePath(), reason), result.err);
             EXPECT_EQ(earlier.size(), entries.size());
             for (const auto& [name, bytes] : earlier) {
                 EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name;

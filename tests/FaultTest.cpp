@@ -34,29 +34,40 @@ protected:
 };
 
 // Paths that lead to no image that can be read, each made in in/ and given
-// as the argument: the Shift-JIS message, status 1, and nothing written.
+// as the argument: the Shift-JIS message, then a line that names the path
+// and the system's reason, status 1, and nothing written.
 struct OpenFailureCase {
     const char* what;
     std::function<fs::path(const fs::path& in)> make;
+    int error;          // the errno whose text the line gives
     bool unprivileged;  // the tool runs as a user whom permissions bind
 };
+
+#ifdef _WIN32
+// Windows refuses to open a folder as a file.
+constexpr int DIRECTORY_ERROR = EACCES;
+constexpr int THROUGH_A_FILE_ERROR = ENOENT;
+#else
+constexpr int DIRECTORY_ERROR = EISDIR;
+constexpr int THROUGH_A_FILE_ERROR = ENOTDIR;
+#endif
 
 std::vector<OpenFailureCase> OpenFailureCases()
 {
     std::vector<OpenFailureCase> cases = {
-        {"a missing file", [](const fs::path& in) { return in / "missing.d88"; }, false},
+        {"a missing file", [](const fs::path& in) { return in / "missing.d88"; }, ENOENT, false},
         {"a directory",
          [](const fs::path& in) {
              fs::create_directory(in / "disk.d88");
              return in / "disk.d88";
          },
-         false},
+         DIRECTORY_ERROR, false},
         {"a path through a file",
          [](const fs::path& in) {
              WriteFile(in / "plain", StandardDisk(1).Build());
              return in / "plain" / "image.d88";
          },
-         false},
+         THROUGH_A_FILE_ERROR, false},
     };
 #ifndef _WIN32
     cases.push_back({"an unreadable file",
@@ -65,19 +76,22 @@ std::vector<OpenFailureCase> OpenFailureCases()
                          fs::permissions(in / "image.d88", fs::perms::none);
                          return in / "image.d88";
                      },
-                     true});
+                     EACCES, true});
+    // A name longer than any that a directory holds.
+    cases.push_back({"a name too long", [](const fs::path& in) { return in / (std::string(300, 'n') + ".d88"); },
+                     ENAMETOOLONG, false});
 #endif
     return cases;
 }
 
 class OpenFailureTest : public FaultTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(OpenFailureTest, GivesTheShiftJisMessageAndWritesNothing)
+TEST_P(OpenFailureTest, GivesTheShiftJisMessageThenTheReasonAndWritesNothing)
 {
     ASSERT_EQ(30u, OPEN_FAILURE.size()) << "the message is 30 bytes of Shift-JIS";
     const fs::path image = GetParam().make(tool.In());
     tool.unprivileged = GetParam().unprivileged;
-    tool.Check(tool.RunWithArgs({image.string()}), ExpectOpenFailure());
+    tool.Check(tool.RunWithArgs({image.string()}), ExpectOpenFailure(image.string(), std::strerror(GetParam().error)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OpenFailureTest, ::testing::ValuesIn(OpenFailureCases()), NameFromWhat());

@@ -13,8 +13,13 @@ namespace d88test {
 
 void WriteFile(const fs::path& path, const Bytes& bytes)
 {
-    if (!d88build::WriteFile(path.string(), bytes)) {
-        std::perror(path.string().c_str());
+    // Through the path itself, which on Windows holds any name; its narrow
+    // string would lose those outside the ANSI code page.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::perror(path.u8string().c_str());
         std::abort();
     }
 }

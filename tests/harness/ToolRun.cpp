@@ -17,7 +17,8 @@ ProgramResult ToolRun::RunOn(const fs::path& imagePath, const Bytes& image)
     const auto before = fs::last_write_time(path);
     const std::set<std::string> inBefore = ListDir(In());
 
-    ProgramResult result = RunWithArgs({imagePath.string()});
+    // In UTF-8, as the harness hands arguments on, whatever the system.
+    ProgramResult result = RunWithArgs({imagePath.u8string()});
 
     EXPECT_EQ(before, fs::last_write_time(path)) << "the image's time changed";
     const std::optional<Bytes> after = ReadFile(path);

@@ -104,12 +104,17 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
     return expected;
 }
 
-Expected ExpectOpenFailure()
+Expected ExpectOpenFailure(const std::string& imagePath, const std::string& reason)
 {
     Expected expected;
     expected.exitStatus = 1;
-    expected.err = OPEN_FAILURE;
+    expected.err = OPEN_FAILURE + CannotOpenLine(imagePath, reason);
     return expected;
+}
+
+std::string CannotOpenLine(const std::string& imagePath, const std::string& reason)
+{
+    return "d88cut: " + imagePath + ": cannot open: " + reason + "\n";
 }
 
 }  // namespace d88test

@@ -44,9 +44,10 @@ extern const SectorPresent EVERY_SECTOR;
 Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage = false,
                                 const std::string& imagePath = "");
 
-// A run that could not open its image: the Shift-JIS message, status 1 and
-// no file.
-Expected ExpectOpenFailure();
+// A run that could not open its image: the Shift-JIS message, the line
+// that names the image and the system's reason, status 1 and no file.
+Expected ExpectOpenFailure(const std::string& imagePath, const std::string& reason);
+std::string CannotOpenLine(const std::string& imagePath, const std::string& reason);
 
 // The lines of standard output and standard error for one row.
 std::string CuttingLine(const std::string& name);
