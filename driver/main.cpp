@@ -4,6 +4,7 @@
 
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
+#include "driver/OwnConsole.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 #include "driver/Utf8CommandLine.h"
@@ -38,9 +39,9 @@ bool PrintInformation(const char* text)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The run as the command line asks for it; returns the exit status.
+// `answered` tells an option answered apart from an image cut or refused.
+int Run(int argc, char** argv, bool& answered)
 {
     PrepareStandardOutput();
     TakeWriteSignalsAsErrors();
@@ -53,8 +54,9 @@ int main(int argc, char** argv)
     }
     // The two options that every packaged tool answers. An image that is
     // really named so is reached as ./--help.
+    answered = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
     if (std::strcmp(argv[1], "--help") == 0) {
-        char usage[4096];
+        static char usage[4096];
         const int length = std::snprintf(usage, sizeof usage, "Usage: %s [d88file]\n", program);
         const bool fits = length >= 0 && static_cast<size_t>(length) < sizeof usage;
         return PrintInformation(fits ? usage : "Usage: d88cut [d88file]\n") && PrintInformation(HELP_TEXT)
@@ -65,4 +67,16 @@ int main(int argc, char** argv)
         return PrintInformation(VERSION_TEXT) ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
     }
     return CutImage(argv[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool answered = false;
+    const int status = Run(argc, argv, answered);
+    if (!answered) {
+        EndRunInOwnConsole(status);
+    }
+    return status;
 }
