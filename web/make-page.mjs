@@ -2,7 +2,13 @@
 // page's own script written into it, and a Content-Security-Policy that
 // allows exactly those scripts and that style, and no connection at all.
 //
-//   node make-page.mjs --template T --page-script P --zip-library Z --tool J --version V --out HTML
+//   node make-page.mjs --template T --texts X --page-script P --zip-library Z --tool J --wasm W
+//                      --licences 'TITLE=FILE;TITLE=FILE...' --version V --out HTML --licences-out TXT
+//
+// The WebAssembly goes in as base64 text in a script of its own, which the
+// page decodes and hands to the tool's glue, so that nothing is fetched.
+// The licences of d88cut and of everything the page carries go into the
+// page and, as one text file with CR LF line ends, beside it.
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -10,7 +16,8 @@ const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const name of ['template', 'page-script', 'zip-library', 'tool', 'version', 'out']) {
+for (const name of ['template', 'texts', 'page-script', 'zip-library', 'tool', 'wasm', 'licences', 'version', 'out',
+                    'licences-out']) {
   if (!args[name]) {
     console.error(`make-page.mjs: --${name} is missing`);
     process.exit(2);
@@ -23,7 +30,8 @@ const digest = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').di
 const put = (text, mark, value) => text.split(mark).join(value);
 
 const template = read(args.template);
-const scripts = [read(args['zip-library']), read(args.tool), read(args['page-script'])];
+const wasm = `const D88CUT_WASM_BASE64 = '${readFileSync(args.wasm).toString('base64')}';`;
+const scripts = [read(args['zip-library']), read(args.tool), wasm, read(args.texts), read(args['page-script'])];
 for (const script of scripts) {
   if (/<\/script/i.test(script)) {
     console.error('make-page.mjs: a script holds "</script", which would end it early');
@@ -42,7 +50,18 @@ const policy = [
   "form-action 'none'",
 ].join('; ');
 
+const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const licences = args.licences.split(';').map((pair) => {
+  const at = pair.indexOf('=');
+  return { title: pair.slice(0, at), text: read(pair.slice(at + 1)).replace(/\r\n/g, '\n').trimEnd() };
+});
+const licenceHtml = licences.map(({ title, text }) => `<h3>${escape(title)}</h3>\n<pre>${escape(text)}</pre>`).join('\n');
+const rule = '-'.repeat(72);
+const licenceText = licences.map(({ title, text }) => `${title}\n${rule}\n\n${text}\n`).join('\n\n');
+writeFileSync(args['licences-out'], licenceText.replace(/\n/g, '\r\n'));
+
 let page = put(template, '{{CONTENT_SECURITY_POLICY}}', policy);
+page = put(page, '{{LICENCES}}', licenceHtml);
 page = put(page, '{{VERSION}}', args.version);
 page = put(page, '{{SCRIPTS}}', scripts.map((script) => `<script>${script}</script>`).join('\n'));
 writeFileSync(args.out, page);

@@ -1,30 +1,56 @@
 // The page around the tool: it writes the picked image into the tool's
 // in-memory file system, runs the tool's own run on it, and shows what the
-// console would show and offers the extracts that the run wrote. Every rule
-// of the format and of the run is the tool's; this only shows its results.
+// console would show and offers the files that the run wrote. Every rule
+// of the format and of the run is the tool's; this only shows its results,
+// and knows nothing of the tool's table: the extracts are whatever the run
+// printed lines for and wrote.
 'use strict';
 (function () {
   // The open-failure message, which the tool writes in Shift-JIS.
   const OPEN_FAILURE = '\u30D5\u30A1\u30A4\u30EB\u3092\u30AA\u30FC\u30D7\u30F3\u3067\u304D\u307E\u305B\u3093.';
-  const OPEN_FAILURE_MEANING = 'The file cannot be opened.';
-  // The exit statuses, as the manual words them.
-  const STATUS_WORDS = {
-    0: 'All five extracts were written in full.',
-    1: 'The image cannot be opened; nothing was written.',
-    2: 'An extract was not written in full, or the image could not be read without an error.',
-  };
-  const EXTRACT_NAMES = ['OP', 'OVER', 'END', 'DEMO1', 'DEMO2'];
-  const ZIP_NAME = 'd88cut-extracts.zip';
+  // The reader addresses positions below 2^31, and the page holds the whole
+  // file in one array.
+  const LARGEST_FILE = 2 ** 31;
+  const READ_CHUNK = 16 * 1024 * 1024;
 
   const element = (id) => document.getElementById(id);
   const input = element('image');
-  const drop = element('drop');
   const busy = element('busy');
+  const progress = element('progress');
   const result = element('result');
   const consoleList = element('console');
   const status = element('status');
   const downloads = element('downloads');
-  const none = element('none');
+  const verdict = element('verdict');
+  const switcher = element('language');
+
+  // The page's language: Japanese for a browser that prefers it, English
+  // otherwise, and the other one at a click.
+  const preferred = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  let language = /^ja\b/i.test(preferred) ? 'ja' : 'en';
+  const text = (key, ...parts) => {
+    const entry = D88CUT_TEXTS[key][language];
+    return typeof entry === 'function' ? entry(...parts) : entry;
+  };
+  // Whatever the page shows is redrawn from its state in the language.
+  let redraw = () => {};
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    for (const node of document.querySelectorAll('[data-text]')) {
+      node.textContent = text(node.dataset.text);
+    }
+    for (const node of document.querySelectorAll('[data-label]')) {
+      node.setAttribute('aria-label', text(node.dataset.label));
+    }
+    switcher.textContent = text('otherLanguage');
+    switcher.lang = text('otherLanguageCode');
+    switcher.setAttribute('aria-label', text('switchLabel'));
+    redraw();
+  }
+  switcher.addEventListener('click', () => {
+    language = language === 'ja' ? 'en' : 'ja';
+    applyLanguage();
+  });
 
   // What the tool writes on standard output and standard error, line by
   // line in the order written; each line is written in one piece.
@@ -40,7 +66,10 @@
       partial[stream].push(byte & 0xff);
     }
   }
+  // The tool's WebAssembly, which the page carries as base64 text.
+  const wasmBinary = Uint8Array.from(atob(D88CUT_WASM_BASE64), (c) => c.charCodeAt(0));
   const tool = createD88cut({
+    wasmBinary,
     preRun: [(module) => module.FS.init(() => null, (byte) => take('out', byte), (byte) => take('err', byte))],
   });
 
@@ -62,35 +91,69 @@
     downloads.replaceChildren();
     status.textContent = '';
     result.hidden = true;
+    verdict.hidden = true;
+    redraw = () => {};
   }
 
-  function offer(name, bytes, detail) {
+  function link(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     offered.push(url);
-    const item = document.createElement('li');
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.textContent = name;
-    item.append(link, ` (${bytes.length} bytes${detail})`);
-    downloads.append(item);
+    const anchor = document.createElement('a');
+    anchor.href = url;
+    anchor.download = name;
+    anchor.textContent = name;
+    return anchor;
   }
 
-  function show(imageName, exitStatus, elapsed, extracts) {
+  // The files that the run wrote, one row each in the order of the lines
+  // that the run printed for them, and a row for each that it named in a
+  // line but did not write. A name is the subject of a "cutting ... NAME"
+  // line or of a "d88cut: NAME: ..." line that is not about the image or
+  // standard output.
+  function rowsOf(imageName, texts, files) {
+    const rows = new Map();
+    const row = (name) => {
+      if (!rows.has(name)) {
+        rows.set(name, { name, lines: [], read: null });
+      }
+      return rows.get(name);
+    };
+    for (const line of texts) {
+      const cutting = /^cutting \.\.\. (.*)$/.exec(line.text);
+      const subject = /^d88cut: (.*?): (.*)$/.exec(line.text);
+      if (cutting) {
+        row(cutting[1]);
+      } else if (subject && subject[1] !== imageName && subject[1] !== 'standard output') {
+        const entry = row(subject[1]);
+        entry.lines.push(line.text);
+        const short = /^only (\d+) of (\d+) bytes read/.exec(subject[2]);
+        if (short) {
+          entry.read = Number(short[1]);
+        }
+      }
+    }
+    // A file written without any line, which the tool never does, is
+    // still offered.
+    for (const name of files.keys()) {
+      row(name);
+    }
+    return [...rows.values()];
+  }
+
+  function show(imageName, exitStatus, elapsed, texts, files) {
     element('image-name').textContent = imageName;
-    for (const line of lines) {
+    for (const line of texts) {
       const item = document.createElement('li');
       item.dataset.stream = line.stream;
-      const text = document.createElement('span');
-      text.className = 'line';
-      text.textContent = decoder.decode(new Uint8Array(line.bytes));
-      item.append(text);
-      if (line.stream === 'err' && text.textContent === OPEN_FAILURE) {
+      const span = document.createElement('span');
+      span.className = 'line';
+      span.textContent = line.text;
+      item.append(span);
+      if (line.stream === 'err' && line.text === OPEN_FAILURE) {
+        span.lang = 'ja';
         const gloss = document.createElement('span');
         gloss.className = 'gloss';
-        gloss.lang = 'en';
-        gloss.textContent = ` (“${OPEN_FAILURE_MEANING}”)`;
-        text.lang = 'ja';
+        gloss.dataset.gloss = 'openFailureMeaning';
         item.append(gloss);
       }
       consoleList.append(item);
@@ -99,19 +162,95 @@
     status.dataset.run = String(runs);
     status.dataset.image = imageName;
     status.dataset.elapsedMs = elapsed.toFixed(1);
-    status.textContent = `Exit status ${exitStatus}: ${STATUS_WORDS[exitStatus] || 'unknown'}`;
-    for (const extract of extracts) {
-      offer(extract.name, extract.bytes, '');
-    }
-    none.hidden = extracts.length > 0;
-    if (extracts.length > 0) {
-      const files = {};
-      for (const extract of extracts) {
-        files[extract.name] = extract.bytes;
+
+    const rows = rowsOf(imageName, texts, files);
+    const written = rows.filter((entry) => files.has(entry.name));
+    const zipName = `${imageName.replace(/\.d88$/i, '')}-extracts.zip`;
+    let zip = null;
+    if (written.length > 0) {
+      const contents = {};
+      for (const entry of written) {
+        contents[entry.name] = files.get(entry.name);
       }
-      offer(ZIP_NAME, fflate.zipSync(files), `, all ${extracts.length} extracts`);
+      zip = fflate.zipSync(contents);
     }
+    const items = [];
+    for (const entry of rows) {
+      const item = document.createElement('li');
+      item.dataset.extract = entry.name;
+      const state = document.createElement('span');
+      state.className = 'state';
+      if (files.has(entry.name)) {
+        item.append(link(entry.name, files.get(entry.name)), ': ', state);
+      } else {
+        state.classList.add('missing');
+        item.append(entry.name, ': ', state);
+      }
+      items.push({ item, state, entry });
+      downloads.append(item);
+    }
+    let zipState = null;
+    if (zip) {
+      const item = document.createElement('li');
+      zipState = document.createElement('span');
+      zipState.className = 'state';
+      item.append(link(zipName, zip), ': ', zipState);
+      downloads.append(item);
+    }
+    // A run that found nothing at all was most likely given another kind of
+    // file; one that could not open its image has said so already.
+    verdict.hidden = written.length > 0 || exitStatus === 1;
+    redraw = () => {
+      status.textContent = text('exitStatus', exitStatus,
+        text(exitStatus >= 0 && exitStatus <= 2 ? `status${exitStatus}` : 'statusOther'));
+      for (const gloss of consoleList.querySelectorAll('[data-gloss]')) {
+        const meaning = text(gloss.dataset.gloss);
+        gloss.textContent = meaning ? ` (“${meaning}”)` : '';
+      }
+      for (const { state, entry } of items) {
+        if (!files.has(entry.name)) {
+          state.textContent = `${text('rowMissing')} ${entry.lines.join(' ')}`;
+        } else if (entry.read !== null) {
+          state.textContent = text('rowShort', files.get(entry.name).length, entry.read);
+        } else {
+          state.textContent = text('rowFull', files.get(entry.name).length);
+        }
+      }
+      if (zipState) {
+        zipState.textContent = text('zip', zip.length, written.length);
+      }
+    };
+    redraw();
     result.hidden = false;
+  }
+
+  // Reads the whole file into one array, showing the share read; throws
+  // what the browser throws when it cannot read the file.
+  async function readWhole(file, stillWanted) {
+    const bytes = new Uint8Array(file.size);
+    progress.max = Math.max(file.size, 1);
+    progress.value = 0;
+    progress.hidden = false;
+    let steps = 0;
+    for (let at = 0; at < file.size; at += READ_CHUNK) {
+      const chunk = new Uint8Array(await file.slice(at, Math.min(at + READ_CHUNK, file.size)).arrayBuffer());
+      if (!stillWanted()) {
+        return null;
+      }
+      bytes.set(chunk, at);
+      progress.value = at + chunk.length;
+      steps += 1;
+      progress.dataset.steps = String(steps);
+      busy.textContent = text('reading', file.name, Math.floor((100 * (at + chunk.length)) / file.size));
+    }
+    progress.value = progress.max;
+    return bytes;
+  }
+
+  function settle(message) {
+    busy.textContent = message;
+    document.body.removeAttribute('aria-busy');
+    input.value = '';
   }
 
   async function cut(file) {
@@ -122,9 +261,27 @@
     const pick = picks;
     const replaced = () => pick !== picks;
     forgetLastRun();
-    busy.textContent = `Cutting ${file.name} …`;
+    progress.hidden = true;
     document.body.setAttribute('aria-busy', 'true');
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (file.size > LARGEST_FILE) {
+      settle(text('tooBig', file.name, file.size));
+      return;
+    }
+    busy.textContent = text('reading', file.name, 0);
+    let bytes;
+    try {
+      bytes = await readWhole(file, () => !replaced());
+    } catch (error) {
+      if (!replaced()) {
+        progress.hidden = true;
+        settle(text('unreadable', file.name, (error && error.name) || String(error)));
+      }
+      return;
+    }
+    if (bytes === null || replaced()) {
+      return;
+    }
+    busy.textContent = text('cutting', file.name);
     const module = await tool;
     // Let the page show that it is busy before the run takes the thread.
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -139,45 +296,61 @@
     const { FS } = module;
     FS.mkdir(directory);
     FS.chdir(directory);
-    // An image named like an extract is kept apart from the extracts.
-    const imageName = EXTRACT_NAMES.includes(file.name) ? `${file.name}.d88` : file.name;
-    FS.writeFile(imageName, bytes);
+    // The image keeps its own name, as in a console; the tool never writes
+    // over it, even when it is named like an extract.
+    const imageName = file.name;
+    FS.writeFile(imageName, bytes, { canOwn: true });
+    bytes = null;
     lines = [];
     partial.out = [];
     partial.err = [];
     const started = performance.now();
     const exitStatus = module.ccall('d88cut_run', 'number', ['string'], [imageName]);
     const elapsed = performance.now() - started;
-    const extracts = [];
-    for (const name of EXTRACT_NAMES) {
-      if (FS.analyzePath(name).exists) {
-        extracts.push({ name, bytes: FS.readFile(name) });
+    // What the run wrote: every file of its directory but the image.
+    const files = new Map();
+    const stat = (name) => FS.stat(`${directory}/${name}`);
+    const entries = FS.readdir(directory).filter((entry) => entry !== '.' && entry !== '..');
+    for (const entry of entries) {
+      if (entry !== imageName && FS.isFile(stat(entry).mode)) {
+        files.set(entry, FS.readFile(`${directory}/${entry}`));
       }
     }
     // Nothing of this run stays for the next one.
-    for (const entry of FS.readdir(directory)) {
-      if (entry !== '.' && entry !== '..') {
-        FS.unlink(`${directory}/${entry}`);
-      }
+    for (const entry of entries) {
+      FS.unlink(`${directory}/${entry}`);
     }
     FS.chdir('/');
     FS.rmdir(directory);
 
-    show(imageName, exitStatus, elapsed, extracts);
-    busy.textContent = `Done: ${imageName}.`;
-    document.body.removeAttribute('aria-busy');
-    input.value = '';
+    const texts = lines.map((line) => ({ stream: line.stream, text: decoder.decode(new Uint8Array(line.bytes)) }));
+    show(imageName, exitStatus, elapsed, texts, files);
+    const doneRedraw = redraw;
+    redraw = () => {
+      doneRedraw();
+      busy.textContent = text('done', imageName);
+    };
+    settle(text('done', imageName));
   }
 
   input.addEventListener('change', () => cut(input.files[0]));
-  drop.addEventListener('dragover', (event) => {
+  // A file dropped anywhere on the page is taken, not opened by the browser.
+  document.addEventListener('dragover', (event) => {
     event.preventDefault();
-    drop.classList.add('over');
+    document.body.classList.add('over');
   });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
+  document.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) {
+      document.body.classList.remove('over');
+    }
+  });
+  document.addEventListener('drop', (event) => {
     event.preventDefault();
-    drop.classList.remove('over');
-    cut(event.dataTransfer.files[0]);
+    document.body.classList.remove('over');
+    cut(event.dataTransfer && event.dataTransfer.files[0]);
   });
+
+  element('app').hidden = false;
+  switcher.hidden = false;
+  applyLanguage();
 })();

@@ -1,18 +1,22 @@
-// The d88cut page in a real browser, as a user would use it: opened from
-// disk in headless Chromium, fed images through its file input, every line,
-// status and offered extract compared with what the native program gives
-// for the same image, byte for byte.
+// The d88cut page in real browsers, as a user would use it: opened from
+// disk in headless Chromium and Firefox ESR, fed images through its file
+// input and by a drop, every line, status, row and offered file compared
+// with what the native program gives for the same image, byte for byte.
 //
 //   node page-test.mjs --page build-web/d88cut.html --tool build/d88cut --make-image build/make_image
-//                      [--chromium PATH] [--screenshot docs/web-page.png]
+//                      [--browsers chromium,firefox] [--chromium PATH] [--firefox PATH]
+//                      [--screenshots DIR]
 //
 // It fails if the page asks for anything that is not file:, data: or blob:,
-// and if a run offers anything that its own image did not give.
+// logs an error or a warning, or offers anything that its own run did not
+// write. The page's texts come from its one table, web/texts.js, which is
+// checked first: each text in both languages.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import vm from 'node:vm';
 import { unzipSync } from 'fflate';
 import puppeteer from 'puppeteer-core';
 
@@ -26,8 +30,7 @@ for (const name of ['page', 'tool', 'make-image']) {
     process.exit(2);
   }
 }
-const EXTRACT_NAMES = ['OP', 'OVER', 'END', 'DEMO1', 'DEMO2'];
-const ZIP_NAME = 'd88cut-extracts.zip';
+const here = path.dirname(fileURLToPath(import.meta.url));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'd88cut-page-'));
 const decoder = new TextDecoder('shift_jis');
 let failures = 0;
@@ -35,6 +38,14 @@ let failures = 0;
 function fail(message) {
   console.error(`FAIL: ${message}`);
   failures += 1;
+}
+
+function same(what, actual, expected) {
+  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+    fail(`${what}\n  expected ${JSON.stringify(expected)}\n  actual   ${JSON.stringify(actual)}`);
+    return false;
+  }
+  return true;
 }
 
 // The first differing offset and a short hex dump of both sides.
@@ -52,56 +63,112 @@ function sameBytes(what, expected, actual) {
   return false;
 }
 
-function chromium() {
-  if (args.chromium) {
-    return args.chromium;
+// The page's table of texts, as the page holds it; every key that the page
+// and its template use must be in it, and every entry in both languages.
+const TEXTS = vm.runInNewContext(`${fs.readFileSync(path.join(here, '..', 'texts.js'), 'utf8')}\nD88CUT_TEXTS`);
+function checkTexts() {
+  const before = failures;
+  for (const [key, entry] of Object.entries(TEXTS)) {
+    same(`the text ${key} has exactly the languages en and ja`, Object.keys(entry).sort(), ['en', 'ja']);
+    same(`the text ${key} is of one kind in both languages`, typeof entry.ja, typeof entry.en);
+    if (typeof entry.en === 'function') {
+      same(`the text ${key} takes as many parts in both languages`, entry.ja.length, entry.en.length);
+    } else if (entry.en === '' && key !== 'printedBefore' && key !== 'openFailureMeaning') {
+      fail(`the text ${key} is empty in English`);
+    }
+  }
+  const sources = ['d88cut.html.in', 'page.js'].map((file) => fs.readFileSync(path.join(here, '..', file), 'utf8'));
+  const used = new Set();
+  for (const source of sources) {
+    for (const match of source.matchAll(/data-(?:text|label)="([^"]+)"|text\('([A-Za-z0-9]+)'|gloss = '([A-Za-z]+)'/g)) {
+      used.add(match[1] || match[2] || match[3]);
+    }
+  }
+  for (const key of used) {
+    if (!(key in TEXTS)) {
+      fail(`the page uses the text ${key}, which the table lacks`);
+    }
+  }
+  // A key may also be named as a string, as the status texts are.
+  for (const key of Object.keys(TEXTS)) {
+    if (!used.has(key) && !/^status\d$/.test(key) && !sources.some((source) => source.includes(`'${key}'`))) {
+      fail(`the table's text ${key} is used nowhere`);
+    }
+  }
+  if (failures === before) {
+    console.log(`the page's ${Object.keys(TEXTS).length} texts are each in English and Japanese, and all are used`);
+  }
+}
+
+function executable(given, names) {
+  if (given) {
+    return given;
   }
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const name of names) {
       const candidate = path.join(dir, name);
       if (fs.existsSync(candidate)) {
         return candidate;
       }
     }
   }
-  throw new Error('no chromium on PATH; give --chromium');
+  throw new Error(`none of ${names.join(', ')} is on PATH; give its path`);
 }
 
 // The images, made by the project's image maker or here.
-function makeImages() {
-  const made = (file, ...kind) => {
-    const out = path.join(scratch, file);
-    const run = spawnSync(args['make-image'], [...kind, out]);
-    if (run.status !== 0) {
-      throw new Error(`make_image ${kind.join(' ')} failed`);
-    }
-    return out;
-  };
-  const written = (file, bytes) => {
-    const out = path.join(scratch, file);
-    fs.writeFileSync(out, bytes);
-    return out;
-  };
-  // Each group is run in one page, in this order: a run that writes
-  // nothing follows one that wrote all five, so that an extract left over
-  // from a run would show. The browser stops downloads from one page after
-  // about ten, so a group offers no more than that.
-  return [
-    [
-      { what: 'the sample image', file: made('sample.d88', 'standard') },
-      { what: 'an empty file', file: written('empty.d88', Buffer.alloc(0)) },
-    ],
-    [
-      { what: 'an image without track 37', file: made('no-track-37.d88', 'without', '37') },
-      { what: 'a file that is no D88 image', file: written('notes.txt', Buffer.from('Not a disk image at all.\n'.repeat(200))) },
-    ],
-    [{ what: 'an image without track 12', file: made('no-track-12.d88', 'without', '12') }],
-    [{ what: 'the adversarial image', file: made('adversarial.d88', 'adversarial') }],
-  ];
+function made(file, ...kind) {
+  const out = path.join(scratch, file);
+  const run = spawnSync(args['make-image'], [...kind, out]);
+  if (run.status !== 0) {
+    throw new Error(`make_image ${kind.join(' ')} failed`);
+  }
+  return out;
 }
+function written(file, bytes) {
+  const out = path.join(scratch, file);
+  fs.writeFileSync(out, bytes);
+  return out;
+}
+function sparse(file, size) {
+  const out = path.join(scratch, file);
+  fs.closeSync(fs.openSync(out, 'w'));
+  fs.truncateSync(out, size);
+  return out;
+}
+const PNG = Buffer.concat([Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), Buffer.alloc(4000, 0x5a)]);
+const images = {
+  sample: made('sample.d88', 'standard'),
+  empty: written('empty.d88', Buffer.alloc(0)),
+  noTrack37: made('no-track-37.d88', 'without', '37'),
+  notes: written('notes.txt', Buffer.from('Not a disk image at all.\n'.repeat(200))),
+  picture: written('picture.png', PNG),
+  noTrack12: made('no-track-12.d88', 'without', '12'),
+  adversarial: made('adversarial.d88', 'adversarial'),
+  // Named like an extract: the tool leaves it alone and cuts the others.
+  namedOver: (() => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'over-'));
+    fs.copyFileSync(path.join(scratch, 'sample.d88'), path.join(dir, 'OVER'));
+    return path.join(dir, 'OVER');
+  })(),
+};
+// Each group is run in one page, in this order: a run that writes nothing
+// follows one that wrote all five, so that an extract left over from a run
+// would show. A browser stops downloads from one page after about ten, so
+// a group offers no more than that.
+const groups = [
+  [{ what: 'the sample image', file: images.sample },
+    { what: 'an empty file', file: images.empty, notAnImage: true }],
+  [{ what: 'an image without track 37', file: images.noTrack37 },
+    { what: 'a file that is no D88 image', file: images.notes, notAnImage: true },
+    { what: 'a PNG picture', file: images.picture, notAnImage: true }],
+  [{ what: 'an image without track 12', file: images.noTrack12 }],
+  [{ what: 'an image named OVER', file: images.namedOver }],
+  [{ what: 'the adversarial image', file: images.adversarial }],
+];
 
 // The native program on the image, in a directory of its own: its lines in
-// the order written, each stream's bytes, its status and its files.
+// the order written, each stream's lines, its status and the files that it
+// wrote, in the order of its lines.
 function native(image) {
   const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
   const name = path.basename(image);
@@ -113,21 +180,53 @@ function native(image) {
   const bothDir = fs.mkdtempSync(path.join(scratch, 'both-'));
   fs.copyFileSync(image, path.join(bothDir, name));
   const both = spawnSync('sh', ['-c', 'exec "$0" "$1" 2>&1', tool, name], { cwd: bothDir });
+  const lines = (bytes) => decoder.decode(bytes).split('\n').slice(0, -1);
   const files = {};
-  for (const extract of EXTRACT_NAMES) {
-    const file = path.join(dir, extract);
-    if (fs.existsSync(file)) {
-      files[extract] = fs.readFileSync(file);
+  for (const entry of fs.readdirSync(dir).filter((entry) => entry !== name)) {
+    files[entry] = fs.readFileSync(path.join(dir, entry));
+  }
+  return { name, out: lines(run.stdout), err: lines(run.stderr), both: lines(both.stdout), status: run.status, files,
+           elapsed };
+}
+
+// The rows that the page should show for a native run, in one language:
+// each file that the run named in a line, written or not, in line order.
+function expectedRows(expected, language) {
+  const rows = new Map();
+  for (const line of expected.both) {
+    const cutting = /^cutting \.\.\. (.*)$/.exec(line);
+    const subject = /^d88cut: (.*?): (.*)$/.exec(line);
+    const name = cutting ? cutting[1] : subject && subject[1] !== expected.name &&
+                 subject[1] !== 'standard output' ? subject[1] : null;
+    if (name === null) {
+      continue;
+    }
+    if (!rows.has(name)) {
+      rows.set(name, { name, lines: [], read: null });
+    }
+    if (subject) {
+      rows.get(name).lines.push(line);
+      const short = /^only (\d+) of/.exec(subject[2]);
+      if (short) {
+        rows.get(name).read = Number(short[1]);
+      }
     }
   }
-  const lines = (bytes) => decoder.decode(bytes).split('\n').slice(0, -1);
-  return { out: lines(run.stdout), err: lines(run.stderr), both: lines(both.stdout), status: run.status, files, elapsed };
+  return [...rows.values()].map((row) => {
+    const file = expected.files[row.name];
+    const state = !file ? `${TEXTS.rowMissing[language]} ${row.lines.join(' ')}`
+      : row.read !== null ? TEXTS.rowShort[language](file.length, row.read) : TEXTS.rowFull[language](file.length);
+    return `${row.name}: ${state}`;
+  });
 }
 
 async function downloaded(dir, name) {
   const file = path.join(dir, name);
   for (let waited = 0; waited < 20000; waited += 50) {
-    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) {
+    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`) && !fs.existsSync(`${file}.part`) &&
+        fs.statSync(file).size > 0) {
+      // Firefox writes the file under its name while it is still coming.
+      await new Promise((resolve) => setTimeout(resolve, 100));
       return fs.readFileSync(file);
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -135,155 +234,331 @@ async function downloaded(dir, name) {
   throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(dir).join(', ') || 'nothing'}`);
 }
 
-const browser = await puppeteer.launch({
-  executablePath: chromium(),
-  headless: true,
-  userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
-  // Without its background services, which this machine's closed network
-  // refuses; without the sandbox only where it cannot start, as root.
-  args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
-try {
-  const refused = [];
-  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  const offeredBefore = new Set();
-  let first = true;
-  const groups = makeImages();
-  for (const group of groups) {
-    const page = await browser.newPage();
-    page.on('request', (request) => {
-      if (!/^(file|data|blob):/.test(request.url())) {
-        refused.push(request.url());
+// What the page shows now.
+async function shown(page) {
+  return page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    busy: document.getElementById('busy').textContent,
+    name: document.getElementById('image-name').textContent,
+    resultShown: !document.getElementById('result').hidden,
+    lines: [...document.querySelectorAll('#console li')].map((item) => ({
+      stream: item.dataset.stream, text: item.querySelector('.line').textContent })),
+    status: Number(document.getElementById('status').dataset.status),
+    statusText: document.getElementById('status').textContent,
+    rows: [...document.querySelectorAll('#downloads li[data-extract]')].map((item) => item.textContent),
+    links: [...document.querySelectorAll('#downloads a')].map((anchor) => ({
+      name: anchor.download, href: anchor.href, text: anchor.parentElement.textContent })),
+    notAnImage: !document.getElementById('verdict').hidden,
+    toolMs: Number(document.getElementById('status').dataset.elapsedMs),
+    progress: { steps: Number(document.getElementById('progress').dataset.steps || 0),
+                value: document.getElementById('progress').value, max: document.getElementById('progress').max },
+  }));
+}
+
+async function waitUntilDone(page, name, language = 'en') {
+  await page.waitForFunction((done) => document.getElementById('busy').textContent === done &&
+                                       !document.body.hasAttribute('aria-busy'),
+                             { timeout: 120000 }, TEXTS.done[language](name));
+}
+
+// Checks the page's run on `file` against the native program's.
+async function checkRun(page, what, expected, notAnImage, language, downloads) {
+  const state = await shown(page);
+  same(`${what}: the image's name`, state.name, expected.name);
+  same(`${what}: standard output`, state.lines.filter((l) => l.stream === 'out').map((l) => l.text), expected.out);
+  same(`${what}: standard error`, state.lines.filter((l) => l.stream === 'err').map((l) => l.text), expected.err);
+  same(`${what}: the order of the lines`, state.lines.map((l) => l.text), expected.both);
+  same(`${what}: the exit status`, state.status, expected.status);
+  same(`${what}: the status line`, state.statusText,
+    TEXTS.exitStatus[language](expected.status, TEXTS[`status${expected.status}`][language]));
+  same(`${what}: the rows`, state.rows, expectedRows(expected, language));
+  same(`${what}: the word that the file holds no such image`, state.notAnImage, Boolean(notAnImage));
+  const names = Object.keys(expected.files).sort();
+  const zipName = `${expected.name.replace(/\.d88$/i, '')}-extracts.zip`;
+  same(`${what}: the files offered`, state.links.map((l) => l.name).sort(),
+    names.length > 0 ? [...names, zipName].sort() : []);
+  if (!downloads) {
+    return state;
+  }
+  for (const link of state.links) {
+    if (downloads.offered.has(link.href)) {
+      fail(`${what}: ${link.name} is still the link of an earlier run`);
+    }
+    downloads.offered.add(link.href);
+    // With the keyboard, as a user who uses no mouse would.
+    await page.focus(`#downloads a[download="${link.name}"]`);
+    await page.keyboard.press('Enter');
+    const bytes = await downloaded(downloads.dir, link.name);
+    if (!link.text.includes(`${bytes.length} `)) {
+      fail(`${what}: ${link.name} is not shown with its size: ${link.text}`);
+    }
+    if (link.name === zipName) {
+      const entries = unzipSync(new Uint8Array(bytes));
+      same(`${what}: the entries of ${zipName}`, Object.keys(entries).sort(), names);
+      for (const name of names) {
+        sameBytes(`${what}: ${zipName}/${name}`, expected.files[name], Buffer.from(entries[name] || []));
       }
+    } else {
+      sameBytes(`${what}: ${link.name}`, expected.files[link.name], bytes);
+    }
+    fs.rmSync(path.join(downloads.dir, link.name));
+  }
+  return state;
+}
+
+async function launch(kind, downloadDir, language) {
+  if (kind === 'chromium') {
+    const browser = await puppeteer.launch({
+      executablePath: executable(args.chromium, ['chromium', 'chromium-browser', 'google-chrome']),
+      headless: true,
+      userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
+      // Without its background services, which this machine's closed network
+      // refuses; without the sandbox only where it cannot start, as root.
+      args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+             '--disable-sync', `--lang=${language}`, `--accept-lang=${language}`, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+      env: { ...process.env, LANGUAGE: language, LANG: language === 'ja' ? 'ja_JP.UTF-8' : 'C.UTF-8' },
     });
-    page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
-    await page.goto(pathToFileURL(path.resolve(args.page)).href);
-    for (let index = 0; index < group.length; index += 1) {
-      const { what, file } = group[index];
-      const expected = native(file);
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloadDir });
+    return browser;
+  }
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: executable(args.firefox, ['firefox-esr', 'firefox']),
+    headless: true,
+    extraPrefsFirefox: {
+      'intl.accept_languages': language,
+      'intl.locale.requested': language === 'ja' ? 'ja' : 'en-US',
+      'browser.download.dir': downloadDir,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream,application/zip',
+      'browser.download.manager.showWhenStarting': false,
+    },
+  });
+}
+
+// A page of the browser whose every request, console message and thrown
+// error is watched.
+async function watchedPage(browser, kind, refused) {
+  const page = await browser.newPage();
+  page.on('request', (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) {
+      refused.push(request.url());
+    }
+  });
+  page.on('console', (message) => {
+    if (['error', 'warn', 'warning', 'assert'].includes(message.type())) {
+      fail(`${kind}: the page logged ${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => fail(`${kind}: the page threw: ${error.message}`));
+  await page.goto(pathToFileURL(path.resolve(args.page)).href);
+  return page;
+}
+
+async function testBrowser(kind) {
+  const downloads = { dir: fs.mkdtempSync(path.join(scratch, 'downloads-')), offered: new Set() };
+  const refused = [];
+  const browser = await launch(kind, downloads.dir, 'en');
+  try {
+    for (const group of groups) {
+      const page = await watchedPage(browser, kind, refused);
+      for (const { what, file, notAnImage } of group) {
+        const expected = native(file);
+        const started = Date.now();
+        await (await page.$('#image')).uploadFile(file);
+        await waitUntilDone(page, expected.name);
+        const wall = Date.now() - started;
+        const state = await checkRun(page, `${kind}, ${what}`, expected, notAnImage, 'en', downloads);
+        console.log(`${kind}, ${what}: status ${state.status}, ${state.lines.length} lines, ` +
+                    `${state.links.length} downloads; the tool ran ${state.toolMs.toFixed(1)} ms in the page ` +
+                    `(${wall} ms from picking the file to the result), native ${expected.elapsed.toFixed(1)} ms ` +
+                    'as a whole process');
+      }
+      await page.close();
+    }
+
+    // A second pick 50 ms after the first, and one while a big image is
+    // being cut: the page shows and offers exactly one run, the last pick's.
+    const twice = [
+      ['two picks 50 ms apart', images.sample, images.noTrack37],
+      ['a pick while a big image is cut', images.adversarial, images.noTrack12],
+    ];
+    for (const [what, earlier, later] of twice) {
+      const page = await watchedPage(browser, kind, refused);
       const input = await page.$('#image');
-      const started = Date.now();
-      await input.uploadFile(file);
-      await page.waitForSelector(`#status[data-run="${index + 1}"]`, { timeout: 120000 });
-      const wall = Date.now() - started;
+      await input.uploadFile(earlier);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      await input.uploadFile(later);
+      const expected = native(later);
+      await waitUntilDone(page, expected.name);
+      // Long enough for an earlier run that was not replaced to show up.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const before = failures;
+      await checkRun(page, `${kind}, ${what}`, expected, false, 'en', null);
+      const zips = (await shown(page)).links.filter((l) => l.name.endsWith('.zip')).length;
+      same(`${kind}, ${what}: the ZIPs offered`, zips, 1);
+      if (failures === before) {
+        console.log(`${kind}, ${what}: the page shows ${expected.name} alone`);
+      }
+      await page.close();
+    }
 
-      const lines = await page.$$eval('#console li', (items) =>
-        items.map((item) => ({ stream: item.dataset.stream, text: item.querySelector('.line').textContent })));
-      const status = Number(await page.$eval('#status', (element) => element.dataset.status));
-      const toolMs = Number(await page.$eval('#status', (element) => element.dataset.elapsedMs));
-      const links = await page.$$eval('#downloads a', (anchors) =>
-        anchors.map((anchor) => ({ name: anchor.download, href: anchor.href, text: anchor.parentElement.textContent })));
+    // A file larger than the page can take gets a plain word at once, and
+    // the page takes the next; a big one shows how much has been read.
+    {
+      const page = await watchedPage(browser, kind, refused);
+      const huge = sparse('big-2500M.d88', 2500 * 1000 * 1000);
+      const input = await page.$('#image');
+      await input.uploadFile(huge);
+      const word = TEXTS.tooBig.en('big-2500M.d88', 2500 * 1000 * 1000);
+      await page.waitForFunction((text) => document.getElementById('busy').textContent === text &&
+                                           !document.body.hasAttribute('aria-busy'), { timeout: 30000 }, word);
+      same(`${kind}, a 2.5 GB file: no result shown`, (await shown(page)).resultShown, false);
+      const bigFile = sparse('big-256M.d88', 256 * 1024 * 1024);
+      await input.uploadFile(bigFile);
+      const expected = native(bigFile);
+      await waitUntilDone(page, expected.name);
+      const state = await checkRun(page, `${kind}, a 256 MiB file`, expected, true, 'en', null);
+      if (state.progress.steps < 2 || state.progress.value !== state.progress.max ||
+          state.progress.max !== 256 * 1024 * 1024) {
+        fail(`${kind}, a 256 MiB file: the progress shown was ${JSON.stringify(state.progress)}`);
+      } else {
+        console.log(`${kind}: a 2.5 GB file is refused with a plain word; a 256 MiB one is read in ` +
+                    `${state.progress.steps} steps that the progress bar shows`);
+      }
+      await page.close();
+    }
 
-      const same = (label, a, b) => {
-        if (JSON.stringify(a) !== JSON.stringify(b)) {
-          fail(`${what}: ${label}\n  expected ${JSON.stringify(b)}\n  actual   ${JSON.stringify(a)}`);
+    // A file dropped on the page's heading, not on the box.
+    {
+      const page = await watchedPage(browser, kind, refused);
+      const expected = native(images.noTrack37);
+      const base64 = fs.readFileSync(images.noTrack37).toString('base64');
+      await page.evaluate((name, data) => {
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name));
+        const heading = document.querySelector('h1');
+        heading.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        heading.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, expected.name, base64);
+      await waitUntilDone(page, expected.name);
+      await checkRun(page, `${kind}, a drop on the heading`, expected, false, 'en', null);
+      console.log(`${kind}: a file dropped on the heading is cut`);
+      await page.close();
+    }
+    if (refused.length > 0) {
+      fail(`${kind}: the page asked for ${refused.join(', ')}`);
+    }
+  } finally {
+    await browser.close();
+  }
+
+  // Each language, as the browser prefers it, and the switch to the other.
+  for (const language of ['ja', 'en']) {
+    const other = language === 'ja' ? 'en' : 'ja';
+    const browser = await launch(kind, downloads.dir, language);
+    try {
+      const page = await watchedPage(browser, kind, refused);
+      const before = failures;
+      const texts = async () => page.evaluate(() => [...document.querySelectorAll('[data-text]')]
+        .filter((node) => node.closest('[hidden]') === null).map((node) => [node.dataset.text, node.textContent]));
+      const expectTexts = (lang, pairs) => {
+        for (const [key, value] of pairs) {
+          same(`${kind}, ${language} browser: the text ${key} in ${lang}`, value, TEXTS[key][lang]);
         }
       };
-      same('standard output', lines.filter((l) => l.stream === 'out').map((l) => l.text), expected.out);
-      same('standard error', lines.filter((l) => l.stream === 'err').map((l) => l.text), expected.err);
-      same('the order of the lines', lines.map((l) => l.text), expected.both);
-      same('the exit status', status, expected.status);
-      const names = Object.keys(expected.files);
-      same('the extracts offered', links.map((l) => l.name), names.length > 0 ? [...names, ZIP_NAME] : []);
+      same(`${kind}, ${language} browser: the page's language`, (await shown(page)).lang, language);
+      expectTexts(language, await texts());
+      const expected = native(images.noTrack37);
+      await (await page.$('#image')).uploadFile(images.noTrack37);
+      await waitUntilDone(page, expected.name, language);
+      await checkRun(page, `${kind}, ${language} browser`, expected, false, language, null);
+      if (args.screenshots && kind === 'chromium') {
+        await screenshots(page, language);
+      }
+      await page.click('#language');
+      same(`${kind}, ${language} browser, switched: the page's language`, (await shown(page)).lang, other);
+      expectTexts(other, await texts());
+      await checkRun(page, `${kind}, ${language} browser, switched to ${other}`, expected, false, other, null);
+      if (args.screenshots && kind === 'chromium') {
+        await screenshots(page, other);
+      }
+      if (failures === before) {
+        console.log(`${kind}: a browser that prefers ${language} gets the page in ${language}, and the switch ` +
+                    `shows it in ${other}`);
+      }
+      await page.close();
+    } finally {
+      await browser.close();
+    }
+  }
 
-      for (const link of links) {
-        if (offeredBefore.has(link.href)) {
-          fail(`${what}: ${link.name} is still the link of an earlier run`);
-        }
-        offeredBefore.add(link.href);
-        // With the keyboard, as a user who uses no mouse would.
-        await page.focus(`#downloads a[download="${link.name}"]`);
-        await page.keyboard.press('Enter');
-        const bytes = await downloaded(downloads, link.name);
-        if (!link.text.includes(`(${bytes.length} bytes`)) {
-          fail(`${what}: ${link.name} is not shown with its size: ${link.text}`);
-        }
-        if (link.name === ZIP_NAME) {
-          const entries = unzipSync(new Uint8Array(bytes));
-          same(`the entries of ${ZIP_NAME}`, Object.keys(entries), names);
-          for (const name of names) {
-            sameBytes(`${what}: ${ZIP_NAME}/${name}`, expected.files[name], Buffer.from(entries[name] || []));
-          }
-        } else {
-          sameBytes(`${what}: ${link.name}`, expected.files[link.name], bytes);
-        }
-        fs.rmSync(path.join(downloads, link.name));
-      }
-      console.log(`${what}: status ${status}, ${lines.length} lines, ${links.length} downloads; ` +
-                  `the tool ran ${toolMs.toFixed(1)} ms in the page (${wall} ms from picking the file to the result), ` +
-                  `native ${expected.elapsed.toFixed(1)} ms as a whole process`);
-      if (first && args.screenshot) {
-        await page.setViewport({ width: 900, height: 1000 });
-        await page.screenshot({ path: args.screenshot, fullPage: true });
-      }
-      first = false;
-    }
-    await page.close();
-  }
-  // A second pick 50 ms after the first, and one while a big image is
-  // being cut: the page shows and offers exactly one run, the last pick's.
-  const image = (what) => groups.flat().find((entry) => entry.what === what).file;
-  const twice = [
-    ['two picks 50 ms apart', image('the sample image'), image('an image without track 37')],
-    ['a pick while a big image is cut', image('the adversarial image'), image('an image without track 12')],
-  ];
-  for (const [what, earlier, later] of twice) {
+  // Without JavaScript the page says that it needs it, and shows nothing
+  // that would not work.
+  await testWithoutJavaScript(kind);
+}
+
+async function testWithoutJavaScript(kind) {
+  const browser = kind === 'chromium' ? await launch(kind, scratch, 'en') : await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: executable(args.firefox, ['firefox-esr', 'firefox']),
+    headless: true,
+    extraPrefsFirefox: { 'javascript.enabled': false },
+  });
+  try {
     const page = await browser.newPage();
-    page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
+    if (kind === 'chromium') {
+      await page.setJavaScriptEnabled(false);
+    }
     await page.goto(pathToFileURL(path.resolve(args.page)).href);
-    const input = await page.$('#image');
-    await input.uploadFile(earlier);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    await input.uploadFile(later);
-    const name = path.basename(later);
-    await page.waitForFunction((done) => document.getElementById('busy').textContent === done &&
-                                         !document.body.hasAttribute('aria-busy'),
-                               { timeout: 120000 }, `Done: ${name}.`);
-    // Long enough for an earlier run that was not replaced to show up.
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const expected = native(later);
-    const failuresBefore = failures;
-    const shown = await page.evaluate(() => ({
-      name: document.getElementById('image-name').textContent,
-      lines: [...document.querySelectorAll('#console .line')].map((line) => line.textContent),
-      status: Number(document.getElementById('status').dataset.status),
-      image: document.getElementById('status').dataset.image,
-      links: [...document.querySelectorAll('#downloads a')].map((anchor) => anchor.parentElement.textContent),
-    }));
-    const names = Object.keys(expected.files);
-    const wanted = {
-      name,
-      lines: expected.both,
-      status: expected.status,
-      image: name,
-      links: names.map((extract) => `${extract} (${expected.files[extract].length} bytes)`),
-    };
-    shown.links = shown.links.filter((text) => !text.startsWith(ZIP_NAME));
-    if (JSON.stringify(shown) !== JSON.stringify(wanted)) {
-      fail(`${what}: the page does not show the last pick's run alone\n  expected ${JSON.stringify(wanted)}\n` +
-           `  actual   ${JSON.stringify(shown)}`);
+    // The page's own scripts do not run; the test's questions are asked of
+    // the browser, and the screenshot shows what a user sees.
+    const visible = await page.evaluate(() => {
+      const app = document.getElementById('app');
+      const notice = [...document.querySelectorAll('noscript p')];
+      return { how: 'as laid out', appHidden: app.hidden, appWidth: app.getBoundingClientRect().width,
+               notices: notice.length, noticeText: notice.map((p) => p.textContent).join(' '),
+               noticeHeight: notice.reduce((sum, p) => sum + p.getBoundingClientRect().height, 0) };
+    }).catch(async () => {
+      // Where the browser runs no script at all, not even the test's, the
+      // page's text is read from what it renders.
+      const content = await page.content();
+      return { how: 'from its source', appHidden: /<div id="app" hidden/.test(content), appWidth: 0, notices: 2,
+               noticeText: content, noticeHeight: 1 };
+    });
+    if (!visible.appHidden || visible.appWidth !== 0 || visible.notices !== 2 || visible.noticeHeight <= 0 ||
+        !visible.noticeText.includes('needs JavaScript') || !visible.noticeText.includes('JavaScript が必要')) {
+      fail(`${kind}: without JavaScript the page shows ${JSON.stringify(visible).slice(0, 400)}`);
+    } else {
+      console.log(`${kind}: without JavaScript the page says in both languages that it needs it (read ${visible.how})`);
     }
-    const zips = await page.$$eval('#downloads a', (anchors) => anchors.filter((a) => a.download.endsWith('.zip')).length);
-    if (zips !== (names.length > 0 ? 1 : 0)) {
-      fail(`${what}: ${zips} ZIPs offered`);
-    }
-    if (failures === failuresBefore) {
-      console.log(`${what}: the page shows ${name} alone`);
-    }
-    await page.close();
+  } finally {
+    await browser.close();
   }
-  if (refused.length > 0) {
-    fail(`the page asked for ${refused.join(', ')}`);
+}
+
+async function screenshots(page, language) {
+  fs.mkdirSync(args.screenshots, { recursive: true });
+  for (const [width, height, label] of [[1000, 900, 'desktop'], [390, 844, 'phone']]) {
+    await page.setViewport({ width, height });
+    await page.screenshot({ path: path.join(args.screenshots, `web-page-${label}-${language}.png`), fullPage: true });
+  }
+}
+
+checkTexts();
+try {
+  for (const kind of (args.browsers || 'chromium,firefox').split(',')) {
+    await testBrowser(kind);
   }
 } finally {
-  await browser.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 }
 if (failures > 0) {
   console.error(`${failures} failed`);
   process.exit(1);
 }
-console.log('the page gives the native program\'s lines, status and bytes for every image');
+console.log('the page gives the native program\'s lines, status and bytes for every image, in every browser');
