@@ -36,12 +36,19 @@ else()
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/d88Config.cmake ${PROJECT_BINARY_DIR}/d88ConfigVersion.cmake
     DESTINATION ${D88_PACKAGE_DIR} COMPONENT Development)
-  # The pkg-config file finds the prefix from where it lies, so that the
-  # installed tree can be moved, as the tar archive's is.
+  # The pkg-config file names the prefix that the tree is installed into,
+  # known only at install time (CPack installs a Debian package into /usr),
+  # and every other path from it, so that pkg-config prints plain absolute
+  # paths. The tar archive, which may be unpacked anywhere, names
+  # /usr/local, where it is meant to go.
   set(D88_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-  file(RELATIVE_PATH D88_PC_PREFIX_FROM_PCDIR /prefix/${D88_PC_DIR} /prefix)
-  configure_file(cmake/d88.pc.in ${PROJECT_BINARY_DIR}/d88.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/d88.pc DESTINATION ${D88_PC_DIR} COMPONENT Development)
+  set(D88_PC_PREFIX "@D88_PC_PREFIX@")
+  configure_file(cmake/d88.pc.in ${PROJECT_BINARY_DIR}/d88.pc.in @ONLY)
+  install(CODE "set(D88_PC_TEMPLATE \"${PROJECT_BINARY_DIR}/d88.pc.in\")
+    set(D88_PC_DIR \"${D88_PC_DIR}\")
+    set(D88_PC_STAGE \"${PROJECT_BINARY_DIR}/pkgconfig\")"
+    COMPONENT Development)
+  install(SCRIPT cmake/InstallPkgConfig.cmake COMPONENT Development)
 endif()
 
 # The manual page says which version it describes; it must be this one.
@@ -50,14 +57,17 @@ if(NOT MANUAL_VERSION STREQUAL ".\\\" This page describes d88cut ${PROJECT_VERSI
   message(FATAL_ERROR "man/d88cut.1 says '${MANUAL_VERSION}', the project is ${PROJECT_VERSION}")
 endif()
 
-# Who answers for the packages, as Debian wants it: "Name <address>".
+# Who answers for the packages, as Debian wants it: "Name <address>". The
+# project's own contact signs the changelog's entries, and stands as the
+# maintainer unless whoever builds the packages names another.
+set(D88CUT_PROJECT_CONTACT "the d88cut authors <authors@d88cut.example.org>")
 set(D88CUT_PACKAGE_CONTACT "" CACHE STRING "The packages' maintainer, as \"Name <address>\"")
 if(D88CUT_PACKAGE_CONTACT STREQUAL "")
-  message(STATUS "The package contact is unset (D88CUT_PACKAGE_CONTACT): the Debian packages will name none")
-  set(contact "unset <unset@invalid>")
+  set(contact "${D88CUT_PROJECT_CONTACT}")
 else()
   set(contact "${D88CUT_PACKAGE_CONTACT}")
 endif()
+set(CPACK_D88CUT_PROJECT_CONTACT "${D88CUT_PROJECT_CONTACT}")
 
 set(CPACK_PACKAGE_NAME d88cut)
 set(CPACK_PACKAGE_VENDOR "the d88cut authors")
@@ -88,6 +98,11 @@ string(CONCAT CPACK_DEBIAN_TOOL_DESCRIPTION
   "read, never changed.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libd88-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The library's files lie in directories of their architecture, so the
+# packages of several architectures can be installed side by side. CMake
+# 3.25's DEB generator has no variable for that field; a newline in the
+# priority's value writes it on a line of its own.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_PRIORITY "optional\nMulti-Arch: same")
 string(CONCAT CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "D88 floppy-disk image reader of d88cut (static library)\n"
   "The image reader of d88cut as a static C++17 library, with its headers,\n"
@@ -98,7 +113,7 @@ string(CONCAT CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 # Debian's layout of documents, set by a script between installing into the
 # staging tree and packing it; it writes the news as a Debian changelog in
 # the name of the source package.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLayout.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLayout.cmake ${PROJECT_SOURCE_DIR}/cmake/ArchiveModes.cmake)
 set(CPACK_DEBIAN_SOURCE_NAME d88cut)
 # Every archive gives its files the time of the sources, so that two builds
 # of one commit give the same bytes.

@@ -9,6 +9,8 @@
 #include <windows.h>
 #endif
 
+using d88::ReadLE32;
+
 namespace {
 
 #ifdef _WIN32

@@ -64,7 +64,7 @@ public:
     bool StoppedAtAddressLimit() const { return m_stoppedAtAddressLimit; }
     // Which file is open: 0 with `identity` filled in, ENOENT when none is,
     // or the system's errno. For a caller that must not write over it.
-    int IdentifyOpenFile(FileIdentity& identity) const;
+    int IdentifyOpenFile(d88::FileIdentity& identity) const;
 
     // Finds the sector with ID (c, h, r, n) on track index `track` of the
     // selected disk and copies up to `maxLength` bytes of its data into

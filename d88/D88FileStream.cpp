@@ -29,9 +29,9 @@ void D88File::NoteError(int error)
     }
 }
 
-int D88File::IdentifyOpenFile(FileIdentity& identity) const
+int D88File::IdentifyOpenFile(d88::FileIdentity& identity) const
 {
-    return m_file != nullptr ? IdentifyStream(m_file, identity) : ENOENT;
+    return m_file != nullptr ? d88::IdentifyStream(m_file, identity) : ENOENT;
 }
 
 void D88File::RenewStream()

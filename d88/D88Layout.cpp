@@ -1,5 +1,7 @@
 #include "d88/D88Layout.h"
 
+namespace d88 {
+
 int32_t ReadLE32(const uint8_t* bytes)
 {
     const uint32_t value = static_cast<uint32_t>(bytes[0]) |
@@ -14,3 +16,5 @@ int32_t ReadLE32(const uint8_t* bytes)
     }
     return -static_cast<int32_t>(~value) - 1;
 }
+
+}  // namespace d88

@@ -51,6 +51,10 @@ static_assert(D88_SECTOR_DATA_SIZE_OFFSET + D88_SECTOR_DATA_SIZE_SIZE == D88_SEC
 // signed 32-bit count.
 constexpr int32_t D88_MAX_SIZE_CODE = 23;
 
+// The field readers live in the project's own namespace, so that a program
+// that uses the reader may have functions of the same names.
+namespace d88 {
+
 // A 16-bit little-endian field at `bytes`: 0 to 65535, never negative.
 // Works on any host byte order and from any address. Inline, since every
 // record of every scan reads two such fields.
@@ -63,5 +67,7 @@ inline int32_t ReadLE16(const uint8_t* bytes)
 // pattern is the four bytes in little-endian order: a top byte of 0x80 or more
 // gives a negative result. Works on any host byte order and from any address.
 int32_t ReadLE32(const uint8_t* bytes);
+
+}  // namespace d88
 
 #endif  // D88_D88LAYOUT_H

@@ -8,6 +8,8 @@
 #include "d88/D88File.h"
 #include "d88/D88TrackScan.h"
 
+using d88::ReadLE16;
+
 namespace {
 
 // A sector ID sought by a lookup: the four bytes C, H, R and N that a record

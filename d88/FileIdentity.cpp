@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace d88 {
+
 #ifdef _WIN32
 
 int IdentifyDescriptor(int descriptor, FileIdentity& identity)
@@ -72,3 +74,5 @@ int IdentifyStream(std::FILE* stream, FileIdentity& identity)
 }
 
 #endif
+
+}  // namespace d88

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace d88 {
+
 struct FileIdentity {
     // The device, or on Windows the volume serial number; 0 when the system
     // does not tell it (wine does not for the standard handles that it
@@ -29,5 +31,7 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b)
 // standard streams).
 int IdentifyStream(std::FILE* stream, FileIdentity& identity);
 int IdentifyDescriptor(int descriptor, FileIdentity& identity);
+
+}  // namespace d88
 
 #endif  // D88_FILEIDENTITY_H

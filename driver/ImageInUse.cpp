@@ -12,6 +12,10 @@
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 
+using d88::FileIdentity;
+using d88::IdentifyDescriptor;
+using d88::SameFile;
+
 namespace {
 
 const char* g_path = "image";

@@ -12,6 +12,10 @@
 #include <unistd.h>
 #endif
 
+using d88::FileIdentity;
+using d88::IdentifyDescriptor;
+using d88::SameFile;
+
 namespace {
 
 // How a name is opened: only if it exists, only if it does not (the file

@@ -13,11 +13,11 @@
 // through descriptors of their own. A stream that leads to no file, or to
 // one that could not be identified, is not among them.
 struct ProtectedFiles {
-    FileIdentity image;
+    d88::FileIdentity image;
     bool standardOutputIsAFile;
-    FileIdentity standardOutput;
+    d88::FileIdentity standardOutput;
     bool standardErrorIsAFile;
-    FileIdentity standardError;
+    d88::FileIdentity standardError;
 };
 
 enum class OutputOpening { OPENED, IS_THE_IMAGE, IS_STANDARD_OUTPUT, IS_STANDARD_ERROR, FAILED };

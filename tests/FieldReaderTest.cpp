@@ -39,8 +39,8 @@ TEST_P(FieldValueTest, ComposesLittleEndianValuesAtEveryAlignment)
         uint8_t buffer[16];
         std::memset(buffer, 0xA5, sizeof buffer);
         std::memcpy(buffer + at, field.bytes, 4);
-        EXPECT_EQ(field.le16, ReadLE16(buffer + at)) << "at offset " << at;
-        EXPECT_EQ(field.le32, ReadLE32(buffer + at)) << "at offset " << at;
+        EXPECT_EQ(field.le16, d88::ReadLE16(buffer + at)) << "at offset " << at;
+        EXPECT_EQ(field.le32, d88::ReadLE32(buffer + at)) << "at offset " << at;
     }
 }
 
@@ -59,9 +59,9 @@ TEST(FieldReaderTest, ReadsOnlyItsOwnBytes)
 {
     // Neighbouring bytes of all ones must not leak into the value.
     const uint8_t bytes[] = {0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(0x1234, ReadLE16(bytes + 1));
+    EXPECT_EQ(0x1234, d88::ReadLE16(bytes + 1));
     const uint8_t wide[] = {0xFF, 0x78, 0x56, 0x34, 0x12, 0xFF};
-    EXPECT_EQ(0x12345678, ReadLE32(wide + 1));
+    EXPECT_EQ(0x12345678, d88::ReadLE32(wide + 1));
 }
 
 }  // namespace
