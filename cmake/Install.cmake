@@ -114,6 +114,7 @@ string(CONCAT CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 # staging tree and packing it; it writes the news as a Debian changelog in
 # the name of the source package.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLayout.cmake ${PROJECT_SOURCE_DIR}/cmake/ArchiveModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianMemberModes.cmake)
 set(CPACK_DEBIAN_SOURCE_NAME d88cut)
 # Every archive gives its files the time of the sources, so that two builds
 # of one commit give the same bytes.
