@@ -129,5 +129,7 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR TGZ)
+  # The archive is for one architecture: d88cut-VERSION-Linux-x86_64, say.
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 include(CPack)

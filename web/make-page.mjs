@@ -10,7 +10,7 @@
 // The licences of d88cut and of everything the page carries go into the
 // page and, as one text file with CR LF line ends, beside it.
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, readFileSync, writeFileSync } from 'node:fs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
@@ -58,10 +58,15 @@ const licences = args.licences.split(';').map((pair) => {
 const licenceHtml = licences.map(({ title, text }) => `<h3>${escape(title)}</h3>\n<pre>${escape(text)}</pre>`).join('\n');
 const rule = '-'.repeat(72);
 const licenceText = licences.map(({ title, text }) => `${title}\n${rule}\n\n${text}\n`).join('\n\n');
-writeFileSync(args['licences-out'], licenceText.replace(/\n/g, '\r\n'));
+// Mode 0644 whatever the umask, as the web ZIP carries it.
+const write = (file, text) => {
+  writeFileSync(file, text);
+  chmodSync(file, 0o644);
+};
+write(args['licences-out'], licenceText.replace(/\n/g, '\r\n'));
 
 let page = put(template, '{{CONTENT_SECURITY_POLICY}}', policy);
 page = put(page, '{{LICENCES}}', licenceHtml);
 page = put(page, '{{VERSION}}', args.version);
 page = put(page, '{{SCRIPTS}}', scripts.map((script) => `<script>${script}</script>`).join('\n'));
-writeFileSync(args.out, page);
+write(args.out, page);
