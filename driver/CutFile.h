@@ -6,12 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d88/D88File.h"
 #include "driver/CutTable.h"
-
-// The image reader of the run, owned by the program's entry point: every
-// program that cuts extracts defines it.
-extern D88File g_d88;
+#include "driver/RunState.h"
 
 // Room for 80 tracks of sixteen 256-byte sectors, more than any row needs.
 // Every run is read into one buffer of this size from its first byte.
@@ -27,8 +23,8 @@ extern std::FILE* g_outFile;
 // Every row that is not extracted in full gets one line on standard error,
 // and so does a name that leads to the image itself, which is never emptied
 // or written. True only when the whole extract was read, written and
-// closed. The image must have been noted (TakeNoteOfTheImage) after it was
-// opened.
+// closed. A run that has not noted the image it reads (TakeNoteOfTheImage)
+// has it noted here first.
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t skip, int32_t length);
 

@@ -2,6 +2,7 @@
 
 #include "driver/CutFile.h"
 #include "driver/ImageInUse.h"
+#include "driver/RunState.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 #include "driver/SystemReason.h"
@@ -32,6 +33,8 @@ bool CutEveryRow()
 
 int CutImage(const char* imagePath)
 {
+    // Nothing of an earlier run in this process counts for this one.
+    BeginRun(imagePath);
     if (!g_d88.Open(imagePath)) {
         // The fixed line reads as intended only where Shift-JIS is shown;
         // the plain line behind it names the file and says why anywhere.
@@ -39,7 +42,7 @@ int CutImage(const char* imagePath)
         PrintError("d88cut: %s: cannot open: %s\n", imagePath, ReasonOf(g_d88.GetReadError()).text);
         return EXIT_USAGE_OR_OPEN;
     }
-    TakeNoteOfTheImage(imagePath);
+    TakeNoteOfTheImage();
     if (!g_d88.SelectDisk(0)) {
         TellNoDiskImage();
     }
@@ -58,6 +61,6 @@ int CutImage(const char* imagePath)
     // Lost cutting lines are a failure of the run like a lost extract; so
     // is a standard error that leads to the image, which told nothing.
     const bool outputComplete = FinishStandardOutput();
-    const bool errorsTold = !StandardErrorIsSilenced();
+    const bool errorsTold = !g_run.standardErrorSilenced;
     return allExtracted && readCleanly && outputComplete && errorsTold ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
 }

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "driver/CutFile.h"
+#include "driver/RunState.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
 
@@ -17,12 +17,6 @@ using d88::IdentifyDescriptor;
 using d88::SameFile;
 
 namespace {
-
-const char* g_path = "image";
-FileIdentity g_identity = {0, 0};
-int g_identityError = 0;  // why the image's identity is unknown, or 0
-ProtectedFiles g_protected = {};
-bool g_readErrorTold = false;
 
 // Whether writing to the descriptor could reach a file on a disk, which
 // the image is: false for a stream that is closed, open for reading only
@@ -56,51 +50,53 @@ ImageContact ContactOf(int descriptor, bool& isAFile, FileIdentity& identity)
         return ImageContact::NONE;
     }
     isAFile = IdentifyDescriptor(descriptor, identity) == 0;
-    if (!isAFile || g_identityError != 0) {
+    if (!isAFile || g_run.imageIdentityError != 0) {
         return ImageContact::MAY_BE_THE_IMAGE;
     }
-    return SameFile(identity, g_identity) ? ImageContact::IS_THE_IMAGE : ImageContact::NONE;
+    return SameFile(identity, g_run.protectedFiles.image) ? ImageContact::IS_THE_IMAGE : ImageContact::NONE;
 }
 
 }  // namespace
 
-void TakeNoteOfTheImage(const char* path)
+void TakeNoteOfTheImage()
 {
-    g_path = path;
-    g_readErrorTold = false;
-    g_identityError = g_d88.IdentifyOpenFile(g_identity);
-    g_protected = ProtectedFiles{};
-    g_protected.image = g_identity;
+    ProtectedFiles& files = g_run.protectedFiles;
+    files = ProtectedFiles{};
+    g_run.imageIdentityError = g_d88.IdentifyOpenFile(files.image);
+    g_run.imageNoted = true;
     // Standard error first, so that nothing about standard output is told
     // into the image either. Descriptors 1 and 2 are standard output and
     // standard error on every system the tool is built for.
-    const ImageContact errorContact = ContactOf(2, g_protected.standardErrorIsAFile, g_protected.standardError);
-    SilenceStandardError(errorContact != ImageContact::NONE);
-    SetStandardOutputContact(ContactOf(1, g_protected.standardOutputIsAFile, g_protected.standardOutput));
+    g_run.standardErrorSilenced =
+        ContactOf(2, files.standardErrorIsAFile, files.standardError) != ImageContact::NONE;
+    g_run.standardOutputContact = ContactOf(1, files.standardOutputIsAFile, files.standardOutput);
 }
 
 bool GetProtectedFiles(ProtectedFiles& files, Reason& why)
 {
-    if (g_identityError != 0) {
-        why = ReasonOf(g_identityError);
+    if (!g_run.imageNoted) {
+        TakeNoteOfTheImage();
+    }
+    if (g_run.imageIdentityError != 0) {
+        why = ReasonOf(g_run.imageIdentityError);
         return false;
     }
-    files = g_protected;
+    files = g_run.protectedFiles;
     return true;
 }
 
 void TellNoDiskImage()
 {
     if (g_d88.GetReadError() == 0) {
-        PrintError("d88cut: %s: no disk image in the file\n", g_path);
+        PrintError("d88cut: %s: no disk image in the file\n", g_run.imagePath);
     }
 }
 
 void TellReadErrorOnce()
 {
     const int error = g_d88.GetReadError();
-    if (error != 0 && !g_readErrorTold) {
-        PrintError("d88cut: %s: read error: %s\n", g_path, ReasonOf(error).text);
-        g_readErrorTold = true;
+    if (error != 0 && !g_run.readErrorTold) {
+        PrintError("d88cut: %s: read error: %s\n", g_run.imagePath, ReasonOf(error).text);
+        g_run.readErrorTold = true;
     }
 }

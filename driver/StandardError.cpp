@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "driver/RunState.h"
 #include "driver/WriteAll.h"
 
 #ifdef _WIN32
@@ -11,8 +12,6 @@
 #endif
 
 namespace {
-
-bool g_silenced = false;
 
 #ifdef _WIN32
 
@@ -49,7 +48,7 @@ bool WriteToConsole(const char*, int) { return false; }
 
 void PrintError(const char* format, ...)
 {
-    if (g_silenced) {
+    if (g_run.standardErrorSilenced) {
         return;
     }
     // Formatted first and written as one block, so that an interrupted
@@ -73,7 +72,3 @@ void PrintError(const char* format, ...)
     (void)std::vfprintf(stderr, format, arguments);
     va_end(arguments);
 }
-
-void SilenceStandardError(bool silenced) { g_silenced = silenced; }
-
-bool StandardErrorIsSilenced() { return g_silenced; }

@@ -3,21 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/RunState.h"
 #include "driver/StandardError.h"
 #include "driver/WriteAll.h"
 
 namespace {
 
-ImageContact g_contact = ImageContact::NONE;
 // Whether a line was lost, and why: the first failure is the one told.
-bool g_failed = false;
-Reason g_failure;
-
 void NoteFailure(const Reason& reason)
 {
-    if (!g_failed) {
-        g_failed = true;
-        g_failure = reason;
+    if (!g_run.standardOutputFailed) {
+        g_run.standardOutputFailed = true;
+        g_run.standardOutputFailure = reason;
     }
 }
 
@@ -30,12 +27,10 @@ void PrepareStandardOutput()
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-void SetStandardOutputContact(ImageContact contact) { g_contact = contact; }
-
 void PrintCuttingLine(const char* name)
 {
     // After the first failure the rest would only fail again.
-    if (g_contact != ImageContact::NONE || g_failed) {
+    if (g_run.standardOutputContact != ImageContact::NONE || g_run.standardOutputFailed) {
         return;
     }
     // One block, so that an interrupted write is made again and the line
@@ -61,7 +56,7 @@ void PrintCuttingLine(const char* name)
 
 bool FinishStandardOutput()
 {
-    switch (g_contact) {
+    switch (g_run.standardOutputContact) {
     case ImageContact::IS_THE_IMAGE:
         PrintError("d88cut: standard output: is the image file itself; not written\n");
         return false;
@@ -75,9 +70,9 @@ bool FinishStandardOutput()
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         NoteFailure(LastFailure());
     }
-    if (!g_failed) {
+    if (!g_run.standardOutputFailed) {
         return true;
     }
-    PrintError("d88cut: standard output: %s\n", g_failure.text);
+    PrintError("d88cut: standard output: %s\n", g_run.standardOutputFailure.text);
     return false;
 }

@@ -6,15 +6,8 @@
 // the C library need not ask what kind of file it is.
 void PrepareStandardOutput();
 
-// Whether a standard stream leads to the image that the run reads.
-enum class ImageContact { NONE, IS_THE_IMAGE, MAY_BE_THE_IMAGE };
-
-// Where standard output leads. Unless that is elsewhere than the image,
-// from now on no line is written to it, and the run ends as one whose
-// output was lost.
-void SetStandardOutputContact(ImageContact contact);
-
-// Prints "cutting ... NAME" and pushes it out at once, so that it stands
+// Prints "cutting ... NAME" and pushes it out at once, unless standard
+// output may lead to the image (g_run says where it leads), so that it stands
 // before anything that the row brings about later, also in a log that takes
 // standard output and standard error together, and even if the process is
 // killed before it ends.

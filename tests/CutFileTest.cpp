@@ -21,8 +21,9 @@ protected:
         DiskImage disk;
         disk.SetTrack(12, StandardTrack(12)).SetTrack(13, StandardTrack(13));
         WriteFile(image, disk.Build());
+        BeginRun(image.string().c_str());
         ASSERT_TRUE(g_d88.Open(image.string().c_str()));
-        TakeNoteOfTheImage(image.string().c_str());
+        TakeNoteOfTheImage();
         ASSERT_TRUE(g_d88.SelectDisk(0));
         g_d88.SetSectorRange(1, 16);
     }

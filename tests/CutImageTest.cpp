@@ -1,0 +1,80 @@
+// The tool's whole run called twice in one process, as the page, the fuzz
+// target and the benchmark call it: nothing of the first run is left for
+// the second.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "driver/CutImage.h"
+#include "driver/WriteAll.h"
+#include "tests/harness/TestFiles.h"
+#include "tests/model/ExpectedRuns.h"
+
+namespace d88test {
+namespace {
+
+#ifdef _WIN32
+int Pipe(int ends[2]) { return _pipe(ends, 4096, _O_BINARY); }
+int Dup(int descriptor) { return _dup(descriptor); }
+int Dup2(int from, int to) { return _dup2(from, to); }
+int Close(int descriptor) { return _close(descriptor); }
+#else
+int Pipe(int ends[2]) { return pipe(ends); }
+int Dup(int descriptor) { return dup(descriptor); }
+int Dup2(int from, int to) { return dup2(from, to); }
+int Close(int descriptor) { return close(descriptor); }
+#endif
+
+// Runs CutImage in `dir` with standard output on a pipe whose reader has
+// gone, where every write fails, or as the test program has it.
+int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    std::fflush(stdout);
+    const int saved = Dup(1);
+    if (brokenOutput) {
+        int ends[2];
+        EXPECT_EQ(0, Pipe(ends));
+        Close(ends[0]);
+        Dup2(ends[1], 1);
+        Close(ends[1]);
+    }
+    const int status = CutImage(image.string().c_str());
+    std::fflush(stdout);
+    Dup2(saved, 1);
+    Close(saved);
+    std::clearerr(stdout);
+    fs::current_path(before);
+    return status;
+}
+
+// Cause: the failure of standard output was noted once and never cleared,
+// so a clean run after one whose standard output failed still exited 2 and
+// told the old failure. Fix: every run starts from a state of its own.
+TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsClean)
+{
+    TakeWriteSignalsAsErrors();
+    const ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, StandardDisk(80).Build());
+    fs::create_directory(dir / "first");
+    fs::create_directory(dir / "second");
+
+    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", image, true));
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "second", image, false));
+    // Both runs wrote all five extracts.
+    EXPECT_EQ(ListDir(dir / "first"), ListDir(dir / "second"));
+    EXPECT_EQ(5u, ListDir(dir / "second").size());
+}
+
+}  // namespace
+}  // namespace d88test
