@@ -38,7 +38,7 @@ void WriteImage(const fs::path& path, const d88images::Bytes& bytes)
 // cost per MiB is the same at any length.
 constexpr size_t CHAIN_MEGABYTES = 4;
 
-// The three images, written once to a scratch directory.
+// The four images, written once to a scratch directory.
 struct Images {
     Images()
         : standard(dir / "standard.d88"), interleaved(dir / "interleaved.d88"),

@@ -4,7 +4,8 @@
 # hardening=+all builds it: stack protector, fortified C library calls
 # where the code is optimised, read-only relocations bound at start, and a
 # position-independent executable. D88CUT_HARDEN=OFF leaves the flags out.
-# The sanitizer and fuzzing builds have hardening of their own.
+# The sanitizer and fuzzing builds have hardening of their own, and
+# WebAssembly has none of these: the browser keeps the page apart.
 option(D88CUT_HARDEN "Build with stack protector, FORTIFY_SOURCE, full RELRO and PIE" ON)
 
 if(D88CUT_HARDEN AND NOT D88CUT_SANITIZE AND NOT D88CUT_FUZZ AND NOT WIN32 AND NOT APPLE AND NOT EMSCRIPTEN
@@ -30,7 +31,6 @@ if(D88CUT_HARDEN AND NOT D88CUT_SANITIZE AND NOT D88CUT_FUZZ AND NOT WIN32 AND N
   add_link_options(-Wl,-z,relro,-z,now)
 endif()
 
-# WebAssembly has none of these: the browser keeps the page apart.
 # The same sources give the same bytes from any clone: paths in debug
 # information and in assertions are written relative to the tree.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -55,6 +55,6 @@ else()
       OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
   if(NOT D88CUT_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-    set(D88CUT_SOURCE_DATE_EPOCH 1797897600)  # 2026-12-22 00:00 UTC
+    set(D88CUT_SOURCE_DATE_EPOCH 1797984000)  # 2026-12-23 00:00 UTC
   endif()
 endif()

@@ -36,7 +36,7 @@ private:
     bool m_isBytes;
 };
 
-enum class Verdict { PASSED, SOUGHT, ENDS_SCAN };
+enum class Verdict { PASSED, FOUND, ENDS_SCAN };
 
 // What a sector lookup does at the record at `header`, number `record` of
 // its track (counted from 0): the format's rule for where the scan ends.
@@ -49,7 +49,7 @@ inline Verdict Judge(const uint8_t* header, int32_t record, const SoughtId& id)
         return Verdict::ENDS_SCAN;
     }
     if (id.IsCarriedBy(header)) {
-        return Verdict::SOUGHT;
+        return Verdict::FOUND;
     }
     // The track's last record by its own count ends the scan once passed.
     return record == sectorCount - 1 ? Verdict::ENDS_SCAN : Verdict::PASSED;
@@ -141,7 +141,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
         const int32_t dataSize = ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET);
         scan.Consume(D88_SECTOR_HEADER_SIZE);
         switch (verdict) {
-        case Verdict::SOUGHT:
+        case Verdict::FOUND:
             // The data size field, not the size code, says how much is stored.
             return scan.CopyOut(buffer, dataSize < maxLength ? dataSize : maxLength);
         case Verdict::ENDS_SCAN:

@@ -35,7 +35,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
     TellReadErrorOnce();
     if (delivered <= 0) {
         // Nothing is created, so an extract left by an earlier run survives.
-        PrintError("d88cut: %s: track %d sector %d not found on the disk%s\n", name, static_cast<int>(track),
+        PrintProblem(name, "track %d sector %d not found on the disk%s\n", static_cast<int>(track),
                    static_cast<int>(r), AddressLimitNote());
         return false;
     }
@@ -58,18 +58,18 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
                                       : OutputOpening::FAILED;
     switch (opening) {
     case OutputOpening::IS_THE_IMAGE:
-        PrintError("d88cut: %s: is the image file itself; not overwritten\n", name);
+        PrintProblem(name, "is the image file itself; not overwritten\n");
         return false;
     // Written through both, the stream's lines and the extract would land
     // in each other.
     case OutputOpening::IS_STANDARD_OUTPUT:
-        PrintError("d88cut: %s: is standard output; not written\n", name);
+        PrintProblem(name, "is standard output; not written\n");
         return false;
     case OutputOpening::IS_STANDARD_ERROR:
-        PrintError("d88cut: %s: is standard error; not written\n", name);
+        PrintProblem(name, "is standard error; not written\n");
         return false;
     case OutputOpening::FAILED:
-        PrintError("d88cut: %s: cannot create the file: %s\n", name, reason.text);
+        PrintProblem(name, "cannot create the file: %s\n", reason.text);
         return false;
     case OutputOpening::OPENED:
         break;
@@ -88,15 +88,15 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r, i
     const Reason closeFailure = LastFailure();
 
     if (!written) {
-        PrintError("d88cut: %s: write failed: %s\n", name, writeFailure.text);
+        PrintProblem(name, "write failed: %s\n", writeFailure.text);
         return false;
     }
     if (!closed) {
-        PrintError("d88cut: %s: close failed: %s\n", name, closeFailure.text);
+        PrintProblem(name, "close failed: %s\n", closeFailure.text);
         return false;
     }
     if (delivered < wanted) {
-        PrintError("d88cut: %s: only %d of %d bytes read, rest zero-filled%s\n", name, static_cast<int>(delivered),
+        PrintProblem(name, "only %d of %d bytes read, rest zero-filled%s\n", static_cast<int>(delivered),
                    static_cast<int>(wanted), limitNote);
         return false;
     }

@@ -39,7 +39,7 @@ int CutImage(const char* imagePath)
         // The fixed line reads as intended only where Shift-JIS is shown;
         // the plain line behind it names the file and says why anywhere.
         PrintError("%s", OPEN_FAILURE_MESSAGE);
-        PrintError("d88cut: %s: cannot open: %s\n", imagePath, ReasonOf(g_d88.GetReadError()).text);
+        PrintProblem(imagePath, "cannot open: %s\n", ReasonOf(g_d88.GetReadError()).text);
         return EXIT_USAGE_OR_OPEN;
     }
     TakeNoteOfTheImage();

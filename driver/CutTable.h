@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "d88/D88Layout.h"
-
 // One row of the extraction table. A row whose size is 0 ends the table.
 struct CutEntry {
     char name[260];  // output file name, relative to the current directory
@@ -23,27 +21,5 @@ constexpr int32_t CUT_SIZE_CODE = 1;
 constexpr int32_t CUT_SECTOR_SIZE = 128 << CUT_SIZE_CODE;
 constexpr int32_t CUT_FIRST_SECTOR = 1;
 constexpr int32_t CUT_LAST_SECTOR = 16;
-
-// Calls `visit(track)` once for each track index that a row of the table
-// reads, in ascending order: the tracks that an image needs for every
-// extract to come out whole. For images made to exercise the tool.
-template <typename Visit>
-void ForEachTableTrack(Visit visit)
-{
-    bool read[D88_MAX_TRACKS] = {};
-    const int32_t sectorsPerTrack = CUT_LAST_SECTOR - CUT_FIRST_SECTOR + 1;
-    for (const CutEntry* row = cutTable; row->size != 0; ++row) {
-        const int32_t sectors = (row->size + CUT_SECTOR_SIZE - 1) / CUT_SECTOR_SIZE;
-        const int32_t lastTrack = row->track + (row->sector - CUT_FIRST_SECTOR + sectors - 1) / sectorsPerTrack;
-        for (int32_t track = row->track; track <= lastTrack && track < D88_MAX_TRACKS; ++track) {
-            read[track] = true;
-        }
-    }
-    for (int32_t track = 0; track < D88_MAX_TRACKS; ++track) {
-        if (read[track]) {
-            visit(track);
-        }
-    }
-}
 
 #endif  // DRIVER_CUTTABLE_H

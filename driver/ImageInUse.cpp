@@ -88,7 +88,7 @@ bool GetProtectedFiles(ProtectedFiles& files, Reason& why)
 void TellNoDiskImage()
 {
     if (g_d88.GetReadError() == 0) {
-        PrintError("d88cut: %s: no disk image in the file\n", g_run.imagePath);
+        PrintProblem(g_run.imagePath, "no disk image in the file\n");
     }
 }
 
@@ -96,7 +96,7 @@ void TellReadErrorOnce()
 {
     const int error = g_d88.GetReadError();
     if (error != 0 && !g_run.readErrorTold) {
-        PrintError("d88cut: %s: read error: %s\n", g_run.imagePath, ReasonOf(error).text);
+        PrintProblem(g_run.imagePath, "read error: %s\n", ReasonOf(error).text);
         g_run.readErrorTold = true;
     }
 }

@@ -72,3 +72,14 @@ void PrintError(const char* format, ...)
     (void)std::vfprintf(stderr, format, arguments);
     va_end(arguments);
 }
+
+void PrintProblem(const char* subject, const char* format, ...)
+{
+    // The subject, a path, may be long; what befell it is a short line.
+    static char detail[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    (void)std::vsnprintf(detail, sizeof detail, format, arguments);
+    va_end(arguments);
+    PrintError("d88cut: %s: %s", subject, detail);
+}

@@ -58,10 +58,10 @@ bool FinishStandardOutput()
 {
     switch (g_run.standardOutputContact) {
     case ImageContact::IS_THE_IMAGE:
-        PrintError("d88cut: standard output: is the image file itself; not written\n");
+        PrintProblem("standard output", "is the image file itself; not written\n");
         return false;
     case ImageContact::MAY_BE_THE_IMAGE:
-        PrintError("d88cut: standard output: cannot be told apart from the image file; not written\n");
+        PrintProblem("standard output", "cannot be told apart from the image file; not written\n");
         return false;
     case ImageContact::NONE:
         break;
@@ -73,6 +73,6 @@ bool FinishStandardOutput()
     if (!g_run.standardOutputFailed) {
         return true;
     }
-    PrintError("d88cut: standard output: %s\n", g_run.standardOutputFailure.text);
+    PrintProblem("standard output", "%s\n", g_run.standardOutputFailure.text);
     return false;
 }

@@ -33,7 +33,7 @@ bool PrintInformation(const char* text)
 {
     Reason reason;
     if (!WriteAll(stdout, text, std::strlen(text), reason)) {
-        PrintError("d88cut: standard output: %s\n", reason.text);
+        PrintProblem("standard output", "%s\n", reason.text);
         return false;
     }
     return true;

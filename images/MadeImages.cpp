@@ -1,5 +1,6 @@
 #include "images/MadeImages.h"
 
+#include "d88/D88Layout.h"
 #include "d88build/DiskImage.h"
 #include "driver/CutTable.h"
 
@@ -13,8 +14,23 @@ using d88build::Track;
 
 std::vector<int> TableTracks()
 {
+    // Each row reads its sectors from its first track on, sixteen to a
+    // track; a track past the last of the table holds none of them.
+    bool read[D88_MAX_TRACKS] = {};
+    const int32_t sectorsPerTrack = CUT_LAST_SECTOR - CUT_FIRST_SECTOR + 1;
+    for (const CutEntry* row = cutTable; row->size != 0; ++row) {
+        const int32_t sectors = (row->size + CUT_SECTOR_SIZE - 1) / CUT_SECTOR_SIZE;
+        const int32_t lastTrack = row->track + (row->sector - CUT_FIRST_SECTOR + sectors - 1) / sectorsPerTrack;
+        for (int32_t track = row->track; track <= lastTrack && track < D88_MAX_TRACKS; ++track) {
+            read[track] = true;
+        }
+    }
     std::vector<int> tracks;
-    ForEachTableTrack([&tracks](int32_t track) { tracks.push_back(track); });
+    for (int32_t track = 0; track < D88_MAX_TRACKS; ++track) {
+        if (read[track]) {
+            tracks.push_back(track);
+        }
+    }
     return tracks;
 }
 

@@ -2,10 +2,10 @@
 // blocks and passes in place where the block holds them whole: every lookup
 // and every listing must give what a plain record-by-record walk of the
 // same records gives, wherever the blocks happen to cut the records and
-// wherever a record that ends the scan sits among alike ones. (The cases
-// in groups of four date from a reader that tested four alike records side
-// by side; they still place a record that ends the scan at every offset
-// from a block's edge.)
+// wherever a record that ends the scan sits among alike ones. Two tracks
+// lay a record across each edge of the blocks that a scan reads ahead
+// (512 bytes, 1, 2, 4 ... 64 KiB, then every 64 KiB): its header in one,
+// its data in the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,27 @@ Track Records(size_t count, uint16_t sectorCount, const std::function<size_t(siz
     return records;
 }
 
+// Records laid so that one lies across each edge of the blocks that a scan
+// reads ahead, as counted from the track's first record: its first `into`
+// bytes before the edge, the rest behind it. A filler record before each
+// brings it there. Few enough records that the test seeks every one.
+Track AcrossEveryEdge(size_t into)
+{
+    const size_t edges[] = {512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072, 196608};
+    Track records;
+    size_t at = 0;  // where the next record starts, from the track's first byte
+    uint8_t place = 0;
+    for (const size_t edge : edges) {
+        const size_t filler = edge - into - at;  // at least a header's 16 bytes
+        records.push_back(Record(1, 0, place, 1, 65535, Bytes(filler - 16, place)));
+        ++place;
+        records.push_back(Record(0, 0, place, 1, 65535, Bytes(40, place)));
+        ++place;
+        at += filler + 16 + 40;
+    }
+    return records;
+}
+
 std::vector<LongTrack> LongTracks()
 {
     std::mt19937 random(88);
@@ -91,6 +112,8 @@ std::vector<LongTrack> LongTracks()
         // size falls at every place of a group of four.
         {"RunsOfAlike", Records(12000, 65535, [](size_t i) { return (i / 5 + i / 7) % 3 * 9; })},
         {"LargeData", Records(60, 65535, [](size_t i) { return i % 3 == 0 ? 65535 : 1000 + i; })},
+        {"HeadersAcrossEveryEdge", AcrossEveryEdge(8)},
+        {"DataAcrossEveryEdge", AcrossEveryEdge(24)},
     };
     std::vector<size_t> sizes(5000);
     for (size_t& size : sizes) {
@@ -98,8 +121,8 @@ std::vector<LongTrack> LongTracks()
     }
     tracks.push_back({"MostlyAlikeAtRandom", Records(5000, 65535, [&sizes](size_t i) { return sizes[i]; })});
 
-    // A record that ends the scan at every place of a group of four, among
-    // alike records: sector count 0, and a count that makes it the last.
+    // A record that ends the scan at four places in a row among alike
+    // records: sector count 0, and a count that makes it the last.
     for (size_t at : {400u, 401u, 402u, 403u}) {
         Track zero = Records(800, 65535, [](size_t) { return 5; });
         zero[at].sectorCount = 0;

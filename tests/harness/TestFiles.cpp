@@ -1,7 +1,5 @@
 #include "tests/harness/TestFiles.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
