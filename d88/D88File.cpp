@@ -1,64 +1,12 @@
 // Opening a D88 file, indexing its disk images and selecting one of them.
 #include "d88/D88File.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 using d88::ReadLE32;
 
-namespace {
-
-#ifdef _WIN32
-
-// Opens `path` for reading. A path in UTF-8, as the tool takes its command
-// line, is opened through the system's wide calls, which know every name
-// that Windows can hold, and past the old length limit of 260 characters
-// as an absolute path marked as long. Any other path is one in the ANSI
-// code page and is opened as it is.
-std::FILE* OpenForReading(const char* path)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) {
-        return std::fopen(path, "rb");
-    }
-    wchar_t* const wide = static_cast<wchar_t*>(std::malloc(static_cast<size_t>(length) * sizeof(wchar_t)));
-    if (wide == nullptr) {
-        return std::fopen(path, "rb");
-    }
-    (void)MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, length);
-    std::FILE* file = nullptr;
-    const DWORD full = length >= MAX_PATH ? GetFullPathNameW(wide, 0, nullptr, nullptr) : 0;
-    wchar_t* const marked = full > 0 ? static_cast<wchar_t*>(std::malloc((full + 4) * sizeof(wchar_t))) : nullptr;
-    if (marked != nullptr && wcsncmp(wide, L"\\\\", 2) != 0) {
-        std::memcpy(marked, L"\\\\?\\", 4 * sizeof(wchar_t));
-        if (GetFullPathNameW(wide, full, marked + 4, nullptr) > 0) {
-            file = _wfopen(marked, L"rb");
-        }
-    }
-    if (file == nullptr) {
-        file = _wfopen(wide, L"rb");
-    }
-    std::free(marked);
-    std::free(wide);
-    return file;
-}
-
-#else
-
-std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }
-
-#endif
-
-}  // namespace
-
 D88File::D88File()
-    : m_file(nullptr),
-      m_curDisk(-1),
+    : m_curDisk(-1),
       m_diskCount(0),
       m_firstSector(1),
       m_lastSector(16),
@@ -68,28 +16,20 @@ D88File::D88File()
       m_trackOffset(),
       m_mediaType(-1),
       m_diskName(),
-      m_readError(0),
-      m_stoppedAtAddressLimit(false),
-      m_streamPosition(-1)
+      m_stoppedAtAddressLimit(false)
 {
-    // m_streamBuffer is the stream's to fill and m_scanBlock each scan's,
-    // and neither needs a value; leaving them alone keeps their pages
-    // untouched until a file is read.
+    // m_scanBlock is each scan's to fill and needs no value; leaving it
+    // alone keeps its pages untouched until a file is read.
 }
 
-D88File::~D88File()
-{
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
+D88File::~D88File() = default;  // the stream closes the file
+
+int D88File::IdentifyOpenFile(d88::FileIdentity& identity) const { return m_stream.Identify(identity); }
 
 void D88File::ResetToNew()
 {
-    if (m_file != nullptr) {
-        std::fclose(m_file);  // the stream is given up whatever closing says
-        m_file = nullptr;
-    }
+    m_stream.Close();  // the stream is given up whatever closing says
+    m_stream.ForgetError();
     m_curDisk = -1;
     m_diskCount = 0;
     std::memset(m_diskOffset, 0, sizeof m_diskOffset);
@@ -98,9 +38,7 @@ void D88File::ResetToNew()
     std::memset(m_trackOffset, 0, sizeof m_trackOffset);
     m_mediaType = -1;
     std::memset(m_diskName, 0, sizeof m_diskName);
-    m_readError = 0;
     m_stoppedAtAddressLimit = false;
-    m_streamPosition = -1;
 }
 
 bool D88File::Open(const char* path)
@@ -109,15 +47,11 @@ bool D88File::Open(const char* path)
         // Closing keeps the last selection's header data, so that the name
         // of the disk read last can still be asked for; nothing can be read
         // from it without a new Open and SelectDisk.
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-        m_file = nullptr;
-        m_streamPosition = -1;
+        m_stream.Close();
+        m_stream.ForgetError();
         m_diskCount = 0;
         m_curDisk = -1;
         m_mediaType = -1;
-        m_readError = 0;
         m_stoppedAtAddressLimit = false;
         return true;
     }
@@ -125,16 +59,9 @@ bool D88File::Open(const char* path)
     // Whatever an earlier file left (stream, index, track table) must not be
     // applied to this one, so every Open with a path starts from scratch.
     ResetToNew();
-    errno = 0;
-    m_file = OpenForReading(path);
-    if (m_file == nullptr) {
-        // Missing, unreadable: the object stays closed, and says why.
-        m_readError = errno != 0 ? errno : EIO;
-        return false;
+    if (!m_stream.Open(path)) {
+        return false;  // missing, unreadable: the stream keeps the reason
     }
-    // Before any read, as the C library requires. Should it refuse, the
-    // stream keeps a buffer of its own, which only costs more reads.
-    (void)std::setvbuf(m_file, m_streamBuffer, _IOFBF, STREAM_BUFFER_SIZE);
 
     // The images lie back to back: each one's disk size leads to the next.
     // The walk ends at the first header that cannot be read whole.
@@ -144,17 +71,17 @@ bool D88File::Open(const char* path)
         m_diskOffset[m_diskCount] = position;
         // A seek that fails (the file is a pipe, say) is noted as a read
         // error and ends the index like the end of the file.
-        if (!SeekTo(position)) {
+        if (!m_stream.SeekTo(position)) {
             break;
         }
-        if (!ReadExactly(header, D88_HEADER_SIZE)) {
+        if (!m_stream.ReadExactly(header, D88_HEADER_SIZE)) {
             // A read error on the very first header, as opposed to the file
             // simply ending, means that the path names no readable file (a
-            // directory, say): that is a file that cannot be opened.
-            if (m_diskCount == 0 && m_readError != 0) {
-                const int error = m_readError;
-                ResetToNew();
-                m_readError = error;
+            // directory, say): that is a file that cannot be opened. The
+            // stream is closed and keeps the reason; nothing is indexed.
+            if (m_diskCount == 0 && m_stream.FirstError() != 0) {
+                m_stream.Close();
+                m_diskOffset[0] = 0;
                 return false;
             }
             break;
@@ -177,7 +104,7 @@ bool D88File::Open(const char* path)
 bool D88File::SelectDisk(int32_t index)
 {
     // A closed object has nothing to select, and keeps what it holds.
-    if (m_file == nullptr) {
+    if (!m_stream.IsOpen()) {
         return false;
     }
 
@@ -197,7 +124,7 @@ bool D88File::SelectDisk(int32_t index)
     // The header was read whole when the file was indexed, so only a read
     // error (noted by the stream operations) or a file that shrank since
     // can stop it now.
-    if (!SeekTo(m_diskOffset[index]) || !ReadExactly(header, D88_HEADER_SIZE)) {
+    if (!m_stream.SeekTo(m_diskOffset[index]) || !m_stream.ReadExactly(header, D88_HEADER_SIZE)) {
         return false;
     }
 

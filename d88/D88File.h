@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "d88/D88Layout.h"
+#include "d88/D88Stream.h"
 #include "d88/FileIdentity.h"
 
 class D88File {
@@ -56,7 +57,7 @@ public:
     // the medium or the kind of file, not the image. After an Open that
     // failed, the errno of the call that failed: the file is missing,
     // cannot be read, or is a directory.
-    int GetReadError() const { return m_readError; }
+    int GetReadError() const { return m_stream.FirstError(); }
     // True when the last ReadSector or ReadTrackIds stopped short because a
     // byte that it needed lies past file position 2^31 - 1, the last that
     // this reader addresses, and the file does hold that byte. After
@@ -93,41 +94,12 @@ private:
     // Seeks to track `track` of the selected disk. False when the track cannot
     // be used; on success `position` is the file position of its first record.
     bool SeekToTrack(int32_t track, int32_t& position);
-    // A scan of one track's records uses the stream operations below.
-    friend class D88TrackScan;
-
-    // The stream operations that every read goes through. Interrupted calls
-    // are made again. SeekTo and ReadUpTo note the first call that fails
-    // with an error in m_readError. A seek past the end of a device of fixed
-    // size (a disk, a loop device over a D88 file) fails, where the same
-    // seek in a regular file succeeds and the read behind it finds the end:
-    // it is taken as that end, not as an error.
-    bool SeekTo(int32_t position);
-    // Reads up to `size` bytes at the stream's position; returns how many came.
-    int32_t ReadUpTo(uint8_t* buffer, int32_t size);
-    bool ReadExactly(uint8_t* buffer, int32_t size) { return ReadUpTo(buffer, size) == size; }
-    // The same for bytes read ahead of need: a failure is not noted but
-    // told by `failed`, and the stream's position is then unknown.
-    int32_t ReadAhead(uint8_t* buffer, int32_t size, bool& failed);
-    // Seeks to `position`, 0 or more and of 64 bits where the system has
-    // such seeks; returns 0 or the errno of the call that failed.
-    int SeekStream(int64_t position);
-    // Reads up to `size` bytes; returns how many came and sets `error` to
-    // the errno of a failing call, or 0 at the end of the file.
-    int32_t ReadStream(uint8_t* buffer, int32_t size, int& error);
-    // Makes the stream anew after one of its calls failed; see the source.
-    void RenewStream();
-    void NoteError(int error);
     // A scan needed the byte at `position`, past the last position this
     // reader holds: it was stopped by that limit if the file holds the byte.
     void StopAtAddressLimit(int64_t position);
 
-    // Bytes that a scan of one track reads ahead: a largest read of 64 KiB
-    // behind the few bytes of a record header that may still be held.
-    static constexpr int32_t SCAN_BLOCK_SIZE = 65536 + D88_SECTOR_HEADER_SIZE;
-    uint8_t* ScanBlock() { return m_scanBlock; }
-
-    std::FILE* m_file;
+    // The file's stream: every read of the file goes through it.
+    d88::D88Stream m_stream;
     int32_t m_curDisk;
     int32_t m_diskCount;
     int32_t m_firstSector;
@@ -138,19 +110,13 @@ private:
     int32_t m_trackOffset[D88_MAX_TRACKS];
     int32_t m_mediaType;
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
-    int m_readError;
     bool m_stoppedAtAddressLimit;
-    // The stream's own buffer: large enough that the tracks of a standard
-    // image lie in it for several lookups, so that seeking back to a track
-    // costs no read.
-    static constexpr size_t STREAM_BUFFER_SIZE = 65536;
-    char m_streamBuffer[STREAM_BUFFER_SIZE];
-    // Where the stream stands, as the reader's own seeks and reads have
-    // moved it: the position to seek back to when a read is interrupted.
-    int64_t m_streamPosition;
-    // The block of the scan under way. It is kept here rather than on the
-    // stack of the lookup, where 64 KiB would not fit a small stack; each
-    // scan starts with it empty, so nothing passes from one to the next.
+    // The block of the scan under way, which reads a track ahead of need:
+    // a largest read of 64 KiB behind the few bytes of a record header that
+    // may still be held. It is kept here rather than on the stack of the
+    // lookup, where 64 KiB would not fit a small stack; each scan starts
+    // with it empty, so nothing passes from one to the next.
+    static constexpr int32_t SCAN_BLOCK_SIZE = 65536 + D88_SECTOR_HEADER_SIZE;
     uint8_t m_scanBlock[SCAN_BLOCK_SIZE];
 };
 

@@ -78,54 +78,11 @@ inline int32_t PassHeldRecords(const uint8_t* held, int32_t count, int32_t& reco
     return static_cast<int32_t>(at - held);
 }
 
-}  // namespace
-
-bool D88File::SeekToTrack(int32_t track, int32_t& position)
+// Scans one track for the record with the ID sought and copies up to
+// `maxLength` bytes of its data into `buffer`; the bytes copied, 0 when
+// the scan ends first.
+int32_t FindSector(D88TrackScan& scan, const SoughtId& id, uint8_t* buffer, int32_t maxLength)
 {
-    if (m_file == nullptr) {
-        return false;  // no file is open
-    }
-    // There are no tracks outside the table.
-    if (track < 0 || track >= D88_MAX_TRACKS) {
-        return false;
-    }
-    const int32_t offset = m_trackOffset[track];
-    // 0 marks a track that is not in the image; an offset past the disk size
-    // counts the same. An offset of 2^31 or more is negative here and would
-    // point before the disk image, so it cannot be used either.
-    if (offset <= 0 || offset > m_diskSize) {
-        return false;
-    }
-    // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
-    // past INT32_MAX is no position this reader can hold.
-    const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
-    // A disk's start is never negative and its usable offsets are
-    // positive, so this only guards the arithmetic.
-    if (start < 0) {
-        return false;
-    }
-    if (start > INT32_MAX) {
-        StopAtAddressLimit(start + D88_SECTOR_HEADER_SIZE - 1);  // the first record's header
-        return false;
-    }
-    position = static_cast<int32_t>(start);
-    return SeekTo(position);
-}
-
-int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
-                            uint8_t* buffer, int32_t maxLength)
-{
-    m_stoppedAtAddressLimit = false;
-    // No bytes can be asked for fewer than none.
-    if (maxLength < 0) {
-        return 0;
-    }
-    int32_t position = 0;
-    if (!SeekToTrack(track, position)) {
-        return 0;
-    }
-    const SoughtId id(c, h, r, n);
-    D88TrackScan scan(*this, position);
     // Every record moves the position on by at least its 16-byte header and
     // the position stays below 2^31, so the record number cannot overflow.
     int32_t record = 0;
@@ -154,6 +111,61 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
     }
 }
 
+}  // namespace
+
+bool D88File::SeekToTrack(int32_t track, int32_t& position)
+{
+    if (!m_stream.IsOpen()) {
+        return false;  // no file is open
+    }
+    // There are no tracks outside the table.
+    if (track < 0 || track >= D88_MAX_TRACKS) {
+        return false;
+    }
+    const int32_t offset = m_trackOffset[track];
+    // 0 marks a track that is not in the image; an offset past the disk size
+    // counts the same. An offset of 2^31 or more is negative here and would
+    // point before the disk image, so it cannot be used either.
+    if (offset <= 0 || offset > m_diskSize) {
+        return false;
+    }
+    // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
+    // past INT32_MAX is no position this reader can hold.
+    const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
+    // A disk's start is never negative and its usable offsets are
+    // positive, so this only guards the arithmetic.
+    if (start < 0) {
+        return false;
+    }
+    if (start > INT32_MAX) {
+        StopAtAddressLimit(start + D88_SECTOR_HEADER_SIZE - 1);  // the first record's header
+        return false;
+    }
+    position = static_cast<int32_t>(start);
+    return m_stream.SeekTo(position);
+}
+
+int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                            uint8_t* buffer, int32_t maxLength)
+{
+    m_stoppedAtAddressLimit = false;
+    // No bytes can be asked for fewer than none.
+    if (maxLength < 0) {
+        return 0;
+    }
+    int32_t position = 0;
+    if (!SeekToTrack(track, position)) {
+        return 0;
+    }
+    static_assert(SCAN_BLOCK_SIZE == D88TrackScan::BLOCK_SIZE, "the reader holds a scan's block");
+    D88TrackScan scan(m_stream, m_scanBlock, position);
+    const int32_t copied = FindSector(scan, SoughtId(c, h, r, n), buffer, maxLength);
+    if (scan.NeededPastLimit() >= 0) {
+        StopAtAddressLimit(scan.NeededPastLimit());
+    }
+    return copied;
+}
+
 int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
 {
     m_stoppedAtAddressLimit = false;
@@ -162,7 +174,7 @@ int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
         return 0;
     }
 
-    D88TrackScan scan(*this, position);
+    D88TrackScan scan(m_stream, m_scanBlock, position);
     int32_t written = 0;
     // The listing has no test for a sector count of 0: such a record is
     // listed, and the bytes after it are taken as further records until a
@@ -186,5 +198,17 @@ int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
         }
         scan.Skip(dataSize);
     }
+    if (scan.NeededPastLimit() >= 0) {
+        StopAtAddressLimit(scan.NeededPastLimit());
+    }
     return written;
+}
+
+void D88File::StopAtAddressLimit(int64_t position)
+{
+    // Whether the file holds the byte is asked only to tell the caller why
+    // the scan stopped; the scan is over, and the next operation seeks
+    // afresh. Where that cannot be asked, the limit is taken to have
+    // decided.
+    m_stoppedAtAddressLimit = m_stoppedAtAddressLimit || m_stream.HoldsByteAt(position) != 0;
 }

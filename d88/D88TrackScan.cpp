@@ -35,7 +35,7 @@ void D88TrackScan::ReadAheadBlock()
         want = BLOCK_CAPACITY - m_end;
     }
     bool failed = false;
-    const int32_t got = m_file.ReadAhead(m_block + m_end, want, failed);
+    const int32_t got = m_stream.ReadAhead(m_block + m_end, want, failed);
     m_end += got;
     // Counted only up to the largest read, so it cannot overflow.
     m_read = m_read < LARGEST_READ ? m_read + got : LARGEST_READ;
@@ -53,10 +53,10 @@ int32_t D88TrackScan::ReadNeeded(uint8_t* buffer, int32_t count)
     // The caller has checked that these bytes lie below POSITION_END, so
     // their position fits in 32 bits.
     const int64_t from = m_position + (m_end - m_begin);
-    if (!m_streamInPlace && !m_file.SeekTo(static_cast<int32_t>(from))) {
+    if (!m_streamInPlace && !m_stream.SeekTo(static_cast<int32_t>(from))) {
         return 0;
     }
-    const int32_t got = m_file.ReadUpTo(buffer, count);
+    const int32_t got = m_stream.ReadUpTo(buffer, count);
     // After a failed read the stream may stand anywhere.
     m_streamInPlace = got == count;
     return got;
@@ -108,7 +108,7 @@ int32_t D88TrackScan::CopyOut(uint8_t* buffer, int32_t length)
         copied += ReadNeeded(buffer + copied, wanted - copied);
     }
     if (cutByLimit && copied == wanted) {
-        m_file.StopAtAddressLimit(POSITION_END);
+        NeedPastLimit(POSITION_END);
     }
     return copied;
 }

@@ -9,14 +9,16 @@
 // (a bad area of a failing medium, say), that is no error of the image.
 // From then on the scan reads just what it needs, each record header and
 // the sought data, and seeks over the rest; only a failure of such a read
-// is told. The block is the reader's, and every scan starts with it empty:
-// nothing is kept from one lookup to the next.
+// is told. The block is the caller's, and every scan starts with it empty:
+// nothing is kept from one lookup to the next. A scan sees the file only
+// through its stream.
 #ifndef D88_D88TRACKSCAN_H
 #define D88_D88TRACKSCAN_H
 
 #include <cstdint>
 
-#include "d88/D88File.h"
+#include "d88/D88Layout.h"
+#include "d88/D88Stream.h"
 
 class D88TrackScan {
 public:
@@ -24,8 +26,22 @@ public:
     // signed 32-bit values, so 2^31.
     static constexpr int64_t POSITION_END = int64_t{INT32_MAX} + 1;
 
-    // The stream must stand at `position`, the track's first record.
-    D88TrackScan(D88File& file, int32_t position) : m_file(file), m_block(file.ScanBlock()), m_position(position) {}
+    // The bytes of the block that a scan reads into: a largest read behind
+    // the few bytes of a record header that it may still hold when it is
+    // refilled.
+    static constexpr int32_t BLOCK_SIZE = 65536 + D88_SECTOR_HEADER_SIZE;
+
+    // The stream must stand at `position`, the track's first record;
+    // `block` holds BLOCK_SIZE bytes.
+    D88TrackScan(d88::D88Stream& stream, uint8_t* block, int32_t position)
+        : m_stream(stream), m_block(block), m_position(position)
+    {
+    }
+
+    // The first byte that the scan needed past the last position that the
+    // reader holds, or -1: the scan stopped there, and the caller may ask
+    // whether the file holds it.
+    int64_t NeededPastLimit() const { return m_neededPastLimit; }
 
     // The bytes held from the scan's position on, for taking whole records
     // apart in place. None of them lies past the last position the reader
@@ -40,12 +56,12 @@ public:
 
     // Holds at least `count` bytes (at most a record header's) from the
     // scan's position on. False when it cannot: the file ends first, a
-    // needed read fails (the reader notes the error), or a needed byte lies
-    // past the last position the reader holds (the reader notes the limit).
+    // needed read fails (the stream notes the error), or a needed byte lies
+    // past the last position the reader holds (NeededPastLimit tells it).
     bool Hold(int32_t count)
     {
         if (m_position + count > POSITION_END) {
-            m_file.StopAtAddressLimit(m_position + count - 1);
+            NeedPastLimit(m_position + count - 1);
             return false;
         }
         return m_end - m_begin >= count || Refill(count);
@@ -74,7 +90,7 @@ private:
     static constexpr int32_t LARGEST_READ = 65536;
     // A largest read behind the few bytes of a record header that a block
     // may still hold when it is refilled.
-    static constexpr int32_t BLOCK_CAPACITY = D88File::SCAN_BLOCK_SIZE;
+    static constexpr int32_t BLOCK_CAPACITY = BLOCK_SIZE;
     static_assert(BLOCK_CAPACITY == LARGEST_READ + D88_SECTOR_HEADER_SIZE, "the block holds a largest read");
 
     // Moves the held bytes to the front of the block and reads behind them
@@ -87,8 +103,14 @@ private:
     // `buffer`, seeking to them first when the stream stands elsewhere.
     // Returns how many came.
     int32_t ReadNeeded(uint8_t* buffer, int32_t count);
+    void NeedPastLimit(int64_t position)
+    {
+        if (m_neededPastLimit < 0) {
+            m_neededPastLimit = position;
+        }
+    }
 
-    D88File& m_file;
+    d88::D88Stream& m_stream;
     uint8_t* const m_block;  // BLOCK_CAPACITY bytes
     int64_t m_position;  // file position of m_block[m_begin]; past POSITION_END only after Skip
     int32_t m_begin = 0;  // the held bytes are m_block[m_begin] to m_block[m_end - 1]
@@ -97,6 +119,7 @@ private:
     bool m_atEnd = false;  // a read ahead met the end of the file
     bool m_readAheadFailed = false;  // from then on only needed bytes are read
     bool m_streamInPlace = true;  // the stream stands just behind the held bytes
+    int64_t m_neededPastLimit = -1;
 };
 
 #endif  // D88_D88TRACKSCAN_H

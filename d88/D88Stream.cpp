@@ -1,0 +1,285 @@
+// After any call of the stream fails, nothing that the C library holds for
+// it is trusted again. A seek that fails may already have refilled the
+// stream's buffer from elsewhere in the file while the library's note of
+// which stretch the buffer holds stays as it was; the next seek into that
+// stretch would then be served the wrong bytes, and every later read with
+// it. So the stream is made anew, with an empty buffer, and the position is
+// set again by a seek of the stream's own.
+#include "d88/D88Stream.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+// Opens `path` for reading. A path in UTF-8, as the tool takes its command
+// line, is opened through the system's wide calls, which know every name
+// that Windows can hold, and past the old length limit of 260 characters
+// as an absolute path marked as long. Any other path is one in the ANSI
+// code page and is opened as it is.
+std::FILE* OpenForReading(const char* path)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::fopen(path, "rb");
+    }
+    wchar_t* const wide = static_cast<wchar_t*>(std::malloc(static_cast<size_t>(length) * sizeof(wchar_t)));
+    if (wide == nullptr) {
+        return std::fopen(path, "rb");
+    }
+    (void)MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, length);
+    std::FILE* file = nullptr;
+    const DWORD full = length >= MAX_PATH ? GetFullPathNameW(wide, 0, nullptr, nullptr) : 0;
+    wchar_t* const marked = full > 0 ? static_cast<wchar_t*>(std::malloc((full + 4) * sizeof(wchar_t))) : nullptr;
+    if (marked != nullptr && wcsncmp(wide, L"\\\\", 2) != 0) {
+        std::memcpy(marked, L"\\\\?\\", 4 * sizeof(wchar_t));
+        if (GetFullPathNameW(wide, full, marked + 4, nullptr) > 0) {
+            file = _wfopen(marked, L"rb");
+        }
+    }
+    if (file == nullptr) {
+        file = _wfopen(wide, L"rb");
+    }
+    std::free(marked);
+    std::free(wide);
+    return file;
+}
+
+#else
+
+std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }
+
+#endif
+
+}  // namespace
+
+namespace d88 {
+
+D88Stream::D88Stream() : m_file(nullptr), m_firstError(0), m_position(-1)
+{
+    // m_buffer is the C library's to fill and needs no value; leaving it
+    // alone keeps its pages untouched until a file is read.
+}
+
+D88Stream::~D88Stream() { Close(); }
+
+void D88Stream::Close()
+{
+    if (m_file != nullptr) {
+        std::fclose(m_file);  // a stream that is read only has nothing to lose
+        m_file = nullptr;
+    }
+    m_position = -1;
+}
+
+bool D88Stream::Open(const char* path)
+{
+    Close();
+    m_firstError = 0;
+    errno = 0;
+    m_file = OpenForReading(path);
+    if (m_file == nullptr) {
+        m_firstError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    // Before any read, as the C library requires. Should it refuse, the
+    // stream keeps a buffer of its own, which only costs more reads.
+    (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
+    m_position = 0;
+    return true;
+}
+
+int D88Stream::Identify(FileIdentity& identity) const
+{
+    return m_file != nullptr ? IdentifyStream(m_file, identity) : ENOENT;
+}
+
+void D88Stream::NoteError(int error)
+{
+    // Only the first error is kept: later ones are mostly its echoes.
+    if (m_firstError == 0) {
+        m_firstError = error != 0 ? error : EIO;
+    }
+}
+
+void D88Stream::Renew()
+{
+    // A duplicate of the descriptor leads to the same open file, so it is
+    // still the file that was opened and identified, whatever has happened
+    // to its name since. The old stream is closed only once the new
+    // descriptor exists.
+#ifdef _WIN32
+    const int descriptor = _dup(_fileno(m_file));
+#else
+    const int descriptor = dup(fileno(m_file));
+#endif
+    const int dupError = errno;
+    std::fclose(m_file);
+    m_file = nullptr;
+    if (descriptor < 0) {
+        // The file can no longer be read: every later call finds no file,
+        // and the error is told.
+        NoteError(dupError);
+        return;
+    }
+#ifdef _WIN32
+    m_file = _fdopen(descriptor, "rb");
+#else
+    m_file = fdopen(descriptor, "rb");
+#endif
+    if (m_file == nullptr) {
+        NoteError(errno);
+#ifdef _WIN32
+        (void)_close(descriptor);
+#else
+        (void)close(descriptor);
+#endif
+        return;
+    }
+    // The same buffer as before, which the closed stream no longer uses.
+    (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
+}
+
+int D88Stream::CallSeek(int64_t position)
+{
+    errno = 0;
+#if defined(_WIN32)
+    const bool sought = _fseeki64(m_file, position, SEEK_SET) == 0;
+#else
+    // off_t holds 64 bits on 64-bit systems and in large-file builds;
+    // elsewhere a position past its range is not sought at all.
+    if (static_cast<int64_t>(static_cast<off_t>(position)) != position) {
+        return EOVERFLOW;
+    }
+    const bool sought = fseeko(m_file, static_cast<off_t>(position), SEEK_SET) == 0;
+#endif
+    return sought ? 0 : errno != 0 ? errno : EIO;
+}
+
+size_t D88Stream::CallRead(uint8_t* buffer, size_t size, int& error)
+{
+    errno = 0;
+    const size_t got = std::fread(buffer, 1, size, m_file);
+    error = 0;
+    if (got < size && std::ferror(m_file) != 0) {
+        error = errno != 0 ? errno : EIO;
+        std::clearerr(m_file);
+    }
+    return got;
+}
+
+int D88Stream::Seek(int64_t position)
+{
+    for (;;) {
+        if (!HasFile()) {
+            return EBADF;  // lost when an earlier call failed
+        }
+        const int error = CallSeek(position);
+        if (error == 0) {
+            m_position = position;
+            return 0;
+        }
+        m_position = -1;
+        if (error == EOVERFLOW) {
+            return error;  // not sought at all
+        }
+        Renew();
+        if (error != EINTR) {
+            return error;
+        }
+    }
+}
+
+int32_t D88Stream::Read(uint8_t* buffer, int32_t size, int& error)
+{
+    error = 0;
+    int32_t total = 0;
+    while (total < size && HasFile()) {
+        int failure = 0;
+        const size_t got = CallRead(buffer + total, static_cast<size_t>(size - total), failure);
+        total += static_cast<int32_t>(got);
+        if (m_position >= 0) {
+            m_position += static_cast<int64_t>(got);
+        }
+        if (total == size || failure == 0) {
+            break;  // all of it, or the end of the file
+        }
+        // The bytes that came are good; what the stream holds behind them
+        // is not, so it is made anew and, after an interruption, put back
+        // where the last good byte left it.
+        const int64_t resumeAt = m_position;
+        m_position = -1;
+        Renew();
+        if (failure != EINTR) {
+            error = failure;
+            break;
+        }
+        const int seekError = resumeAt >= 0 ? Seek(resumeAt) : EIO;
+        if (seekError != 0) {
+            error = seekError;
+            break;
+        }
+    }
+    return total;
+}
+
+bool D88Stream::SeekTo(int32_t position)
+{
+    // A negative position is no file position at all; no call is made.
+    if (position < 0) {
+        return false;
+    }
+    const int error = Seek(position);
+    // Seeking past the end of a regular file succeeds, and past the end of
+    // a disk device fails with EINVAL; any other failure is a fault of the
+    // file itself: a pipe, say.
+    if (error != 0 && error != EINVAL) {
+        NoteError(error);
+    }
+    return error == 0;
+}
+
+int32_t D88Stream::ReadUpTo(uint8_t* buffer, int32_t size)
+{
+    if (size <= 0) {
+        return 0;
+    }
+    int error = 0;
+    const int32_t count = Read(buffer, size, error);
+    if (error != 0) {
+        NoteError(error);
+    }
+    return count;
+}
+
+int32_t D88Stream::ReadAhead(uint8_t* buffer, int32_t size, bool& failed)
+{
+    int error = 0;
+    const int32_t count = size > 0 ? Read(buffer, size, error) : 0;
+    failed = error != 0;
+    return count;
+}
+
+int D88Stream::HoldsByteAt(int64_t position)
+{
+    const int error = Seek(position);
+    if (error == EOVERFLOW) {
+        return -1;
+    }
+    uint8_t byte = 0;
+    int readError = 0;
+    return error == 0 && Read(&byte, 1, readError) == 1 ? 1 : 0;
+}
+
+}  // namespace d88

@@ -1,0 +1,97 @@
+// D88Stream: the reader's buffered stream of one file, and the only way to
+// its bytes. It owns the C library's stream and its 64 KiB buffer, and
+// keeps the first error that a read or a seek met. Every call that fails
+// is told apart from the end of the file; one that a signal interrupted is
+// made again, as GNU tools do; and after any call that fails, nothing that
+// the C library holds for the stream is trusted again. File positions are
+// signed 32-bit values, 0 or more, except where the stream is asked
+// whether a byte lies past them.
+#ifndef D88_D88STREAM_H
+#define D88_D88STREAM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "d88/FileIdentity.h"
+
+namespace d88 {
+
+class D88Stream {
+public:
+    D88Stream();
+    virtual ~D88Stream();
+
+    D88Stream(const D88Stream&) = delete;
+    D88Stream& operator=(const D88Stream&) = delete;
+
+    // Opens `path` for reading, closing any file opened before, and
+    // forgets the error of that one. False, with the system's reason as
+    // the first error, when the file cannot be opened.
+    bool Open(const char* path);
+    // Closes the file; the first error stays, to tell why it was closed.
+    void Close();
+    void ForgetError() { m_firstError = 0; }
+    bool IsOpen() const { return m_file != nullptr; }
+    // Which file is open: 0 with `identity` filled in, ENOENT when none is,
+    // or the system's errno.
+    int Identify(FileIdentity& identity) const;
+
+    // The errno of the first read or seek of needed bytes that failed with
+    // an error since the file was opened; 0 when none has.
+    int FirstError() const { return m_firstError; }
+
+    // Seeks to `position`. False when it cannot: the position is negative,
+    // no file is open, or the seek fails, which is noted as an error unless
+    // it went past the end of a device of fixed size (a disk, a loop device
+    // over a D88 file), where the same seek in a regular file succeeds and
+    // the read behind it finds the end: that is the end of the file.
+    bool SeekTo(int32_t position);
+    // Reads up to `size` bytes at the stream's position; returns how many
+    // came. A failure is noted as an error.
+    int32_t ReadUpTo(uint8_t* buffer, int32_t size);
+    bool ReadExactly(uint8_t* buffer, int32_t size) { return ReadUpTo(buffer, size) == size; }
+    // The same for bytes read ahead of need: a failure is not noted but
+    // told by `failed`, and where the stream stands is then unknown.
+    int32_t ReadAhead(uint8_t* buffer, int32_t size, bool& failed);
+    // Whether the file holds a byte at `position`, which may lie past the
+    // positions above: 1 or 0, or -1 where the system has no seek that
+    // far. Nothing is noted; the stream stands anywhere afterwards.
+    int HoldsByteAt(int64_t position);
+
+protected:
+    // The calls of the file itself, which a stream for tests replaces. Seek
+    // returns 0 or the errno of the failure. Read returns the bytes that
+    // came and sets `error` to the errno of a failure, 0 at the end of the
+    // file. Renew makes the stream anew after a failed call.
+    virtual int CallSeek(int64_t position);
+    virtual size_t CallRead(uint8_t* buffer, size_t size, int& error);
+    virtual void Renew();
+    // Whether a file is there to call at all.
+    virtual bool HasFile() const { return m_file != nullptr; }
+
+private:
+    // Seeks through CallSeek, making an interrupted seek again and
+    // renewing the stream after any failure; 0 or the errno.
+    int Seek(int64_t position);
+    // Reads up to `size` bytes; returns how many came and sets `error` to
+    // the errno of a failing call, or 0 at the end of the file.
+    int32_t Read(uint8_t* buffer, int32_t size, int& error);
+    void NoteError(int error);
+
+    std::FILE* m_file;
+    int m_firstError;
+    // Where the stream stands, as the stream's own seeks and reads have
+    // moved it: the position to seek back to when a read is interrupted;
+    // -1 when unknown.
+    int64_t m_position;
+    // The C library's buffer: large enough that the tracks of a standard
+    // image lie in it for several lookups, so that seeking back to a track
+    // costs no read.
+    static constexpr size_t BUFFER_SIZE = 65536;
+    char m_buffer[BUFFER_SIZE];
+};
+
+}  // namespace d88
+
+#endif  // D88_D88STREAM_H

@@ -1,0 +1,177 @@
+// The scan of a track on a stream whose calls fail where each case says:
+// a read ahead of need that fails is no error of the image, and the scan
+// then reads just the bytes it needs, seeking to them; only a failure of
+// such a read or seek is told. In process, on a stream over bytes in
+// memory, so that it runs wherever the tests run.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "d88/D88Stream.h"
+#include "d88/D88TrackScan.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/ExpectedRuns.h"
+
+namespace d88test {
+namespace {
+
+// A stream over `bytes` whose reads and seeks, counted from 1, fail as the
+// test says: a failing read may first deliver some bytes.
+class FaultyStream : public d88::D88Stream {
+public:
+    explicit FaultyStream(Bytes bytes) : m_bytes(std::move(bytes)) {}
+
+    std::set<int> failingReads;
+    std::set<int> failingSeeks;
+    int error = EIO;
+    size_t deliveredBeforeFailing = 0;
+    bool interruptEachReadOnce = false;
+
+    int reads = 0;
+    int seeks = 0;
+
+protected:
+    int CallSeek(int64_t position) override
+    {
+        ++seeks;
+        if (failingSeeks.count(seeks) != 0) {
+            m_at = 0;  // a failed seek may leave the stream anywhere
+            return error;
+        }
+        m_at = static_cast<size_t>(position);
+        return 0;
+    }
+
+    size_t CallRead(uint8_t* buffer, size_t size, int& failure) override
+    {
+        ++reads;
+        failure = 0;
+        if (interruptEachReadOnce && !m_interrupted) {
+            m_interrupted = true;
+            failure = EINTR;
+            return 0;
+        }
+        m_interrupted = false;
+        const size_t left = m_at < m_bytes.size() ? m_bytes.size() - m_at : 0;
+        size_t count = size < left ? size : left;
+        if (failingReads.count(reads) != 0) {
+            count = deliveredBeforeFailing < count ? deliveredBeforeFailing : count;
+            failure = error;
+        }
+        std::memcpy(buffer, m_bytes.data() + m_at, count);
+        m_at += count;
+        if (failure != 0) {
+            m_at = 0;  // and so may a failed read
+        }
+        return count;
+    }
+
+    void Renew() override {}
+    bool HasFile() const override { return true; }
+
+private:
+    Bytes m_bytes;
+    size_t m_at = 0;
+    bool m_interrupted = false;
+};
+
+// Finds the record with ID (c, h, r, 1) by walking the track's records one
+// by one through the scan, as a lookup does, and copies up to 256 bytes
+// of its data; nothing when the walk ends first.
+Bytes FindBy(D88TrackScan& scan, uint8_t c, uint8_t h, uint8_t r)
+{
+    for (;;) {
+        if (!scan.Hold(D88_SECTOR_HEADER_SIZE)) {
+            return {};
+        }
+        const uint8_t* header = scan.Held();
+        const bool found = header[0] == c && header[1] == h && header[2] == r && header[3] == 1;
+        const int32_t dataSize = header[14] | (header[15] << 8);
+        scan.Consume(D88_SECTOR_HEADER_SIZE);
+        if (found) {
+            Bytes data(256);
+            data.resize(static_cast<size_t>(scan.CopyOut(data.data(), dataSize < 256 ? dataSize : 256)));
+            return data;
+        }
+        scan.Skip(dataSize);
+    }
+}
+
+struct FallbackCase {
+    const char* name;
+    std::set<int> failingReads;
+    std::set<int> failingSeeks;
+    size_t deliveredBeforeFailing;
+    bool interruptEachReadOnce;
+    int sector;          // R of the sector sought on track 12
+    bool found;          // the sector's bytes come out whole
+    int expectedError;   // the stream's first error afterwards
+};
+
+class StreamFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(StreamFallbackTest, TakesOnlyTheImagesBytesAndTellsOnlyNeededFailures)
+{
+    const FallbackCase& c = GetParam();
+    DiskImage disk;
+    disk.SetTrack(12, StandardTrack(12));
+    const Bytes image = disk.Build();
+    // The track's first record lies right behind the disk header.
+    constexpr int32_t TRACK_START = D88_HEADER_SIZE;
+
+    FaultyStream stream(image);
+    stream.failingReads = c.failingReads;
+    stream.failingSeeks = c.failingSeeks;
+    stream.deliveredBeforeFailing = c.deliveredBeforeFailing;
+    stream.interruptEachReadOnce = c.interruptEachReadOnce;
+    ASSERT_TRUE(stream.SeekTo(TRACK_START));
+    static uint8_t block[D88TrackScan::BLOCK_SIZE];
+    D88TrackScan scan(stream, block, TRACK_START);
+
+    const Bytes data = FindBy(scan, 6, 0, static_cast<uint8_t>(c.sector));
+    if (c.found) {
+        EXPECT_TRUE(BytesEqual(LabelledSectorData(12, c.sector), data));
+    } else {
+        EXPECT_TRUE(data.empty()) << data.size() << " bytes";
+    }
+    EXPECT_EQ(c.expectedError, stream.FirstError()) << std::strerror(stream.FirstError());
+    EXPECT_GT(stream.reads, 0);
+}
+
+// Reads are counted from the scan's first; seeks from the one to the
+// track's start, which the test makes, so the scan's own seeks are 2 on.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamFallbackTest,
+    ::testing::Values(
+        FallbackCase{"NothingFails", {}, {}, 0, false, 16, true, 0},
+        FallbackCase{"TheFirstReadAheadFailsThenNeededReadsWork", {1}, {}, 0, false, 16, true, 0},
+        FallbackCase{"AReadAheadFailsAfterSomeBytesThenNeededReadsWork", {1}, {}, 100, false, 16, true, 0},
+        FallbackCase{"ALaterReadAheadFailsThenNeededReadsWork", {3}, {}, 0, false, 16, true, 0},
+        FallbackCase{"TheReadAheadAndTheNeededReadBehindItFail", {1, 2}, {}, 0, false, 16, false, EIO},
+        FallbackCase{"TheReadAheadFailsAndTheSeekToTheNeededBytesFails", {1}, {2}, 0, false, 16, false, EIO},
+        FallbackCase{"ANeededReadOfTheDataFails", {1, 18}, {}, 0, false, 16, false, EIO},
+        FallbackCase{"InterruptedReadsAreMadeAgain", {}, {}, 0, true, 16, true, 0},
+        FallbackCase{"InterruptedReadsAfterAFailedReadAhead", {2}, {}, 0, true, 9, true, 0}),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+// A seek past the end of a device of fixed size fails with EINVAL: that is
+// the end of the file, not an error of it.
+TEST(StreamSeekTest, ASeekPastTheEndOfADeviceIsTheEndAndNoError)
+{
+    FaultyStream stream(Bytes(1000, 0));
+    stream.failingSeeks = {1};
+    stream.error = EINVAL;
+    EXPECT_FALSE(stream.SeekTo(5000));
+    EXPECT_EQ(0, stream.FirstError());
+
+    FaultyStream failing(Bytes(1000, 0));
+    failing.failingSeeks = {1};
+    EXPECT_FALSE(failing.SeekTo(500));
+    EXPECT_EQ(EIO, failing.FirstError());
+}
+
+}  // namespace
+}  // namespace d88test
