@@ -20,7 +20,7 @@ namespace {
 
 // A stream over `bytes` whose reads and seeks, counted from 1, fail as the
 // test says: a failing read may first deliver some bytes.
-class FaultyStream : public d88::D88Stream {
+class FaultyStream final : public d88::D88Stream {
 public:
     explicit FaultyStream(Bytes bytes) : m_bytes(std::move(bytes)) {}
 

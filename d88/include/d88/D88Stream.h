@@ -20,7 +20,10 @@ namespace d88 {
 class D88Stream {
 public:
     D88Stream();
-    virtual ~D88Stream();
+    // Not virtual: no stream is deleted through a pointer to this class,
+    // and a virtual destructor would bring the C++ runtime's operator
+    // delete into the program, which otherwise needs no C++ library.
+    ~D88Stream();
 
     D88Stream(const D88Stream&) = delete;
     D88Stream& operator=(const D88Stream&) = delete;
