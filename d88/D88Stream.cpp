@@ -66,10 +66,17 @@ std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }
 
 namespace d88 {
 
-D88Stream::D88Stream() : m_file(nullptr), m_firstError(0), m_position(-1)
+D88Stream::D88Stream() : m_file(nullptr), m_calls(nullptr), m_context(nullptr), m_firstError(0), m_position(-1)
 {
     // m_buffer is the C library's to fill and needs no value; leaving it
     // alone keeps its pages untouched until a file is read.
+}
+
+D88Stream::D88Stream(const D88StreamCalls& calls, void* context) : D88Stream()
+{
+    m_calls = &calls;
+    m_context = context;
+    m_position = 0;
 }
 
 D88Stream::~D88Stream() { Close(); }
@@ -80,6 +87,8 @@ void D88Stream::Close()
         std::fclose(m_file);  // a stream that is read only has nothing to lose
         m_file = nullptr;
     }
+    m_calls = nullptr;
+    m_context = nullptr;
     m_position = -1;
 }
 
@@ -115,6 +124,9 @@ void D88Stream::NoteError(int error)
 
 void D88Stream::Renew()
 {
+    if (m_calls != nullptr) {
+        return;  // the calls given hold nothing to renew
+    }
     // A duplicate of the descriptor leads to the same open file, so it is
     // still the file that was opened and identified, whatever has happened
     // to its name since. The old stream is closed only once the new
@@ -153,6 +165,9 @@ void D88Stream::Renew()
 
 int D88Stream::CallSeek(int64_t position)
 {
+    if (m_calls != nullptr) {
+        return m_calls->seek(m_context, position);
+    }
     errno = 0;
 #if defined(_WIN32)
     const bool sought = _fseeki64(m_file, position, SEEK_SET) == 0;
@@ -169,6 +184,9 @@ int D88Stream::CallSeek(int64_t position)
 
 size_t D88Stream::CallRead(uint8_t* buffer, size_t size, int& error)
 {
+    if (m_calls != nullptr) {
+        return m_calls->read(m_context, buffer, size, error);
+    }
     errno = 0;
     const size_t got = std::fread(buffer, 1, size, m_file);
     error = 0;
@@ -182,7 +200,7 @@ size_t D88Stream::CallRead(uint8_t* buffer, size_t size, int& error)
 int D88Stream::Seek(int64_t position)
 {
     for (;;) {
-        if (!HasFile()) {
+        if (!IsOpen()) {
             return EBADF;  // lost when an earlier call failed
         }
         const int error = CallSeek(position);
@@ -205,7 +223,7 @@ int32_t D88Stream::Read(uint8_t* buffer, int32_t size, int& error)
 {
     error = 0;
     int32_t total = 0;
-    while (total < size && HasFile()) {
+    while (total < size && IsOpen()) {
         int failure = 0;
         const size_t got = CallRead(buffer + total, static_cast<size_t>(size - total), failure);
         total += static_cast<int32_t>(got);

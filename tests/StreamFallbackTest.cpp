@@ -18,11 +18,12 @@
 namespace d88test {
 namespace {
 
-// A stream over `bytes` whose reads and seeks, counted from 1, fail as the
-// test says: a failing read may first deliver some bytes.
-class FaultyStream final : public d88::D88Stream {
+// Bytes in memory whose reads and seeks, counted from 1, fail as the test
+// says, and a stream over them: a failing read may first deliver some
+// bytes, and a failed call leaves the position anywhere.
+class FaultyFile {
 public:
-    explicit FaultyStream(Bytes bytes) : m_bytes(std::move(bytes)) {}
+    explicit FaultyFile(Bytes bytes) : m_bytes(std::move(bytes)) {}
 
     std::set<int> failingReads;
     std::set<int> failingSeeks;
@@ -33,46 +34,45 @@ public:
     int reads = 0;
     int seeks = 0;
 
-protected:
-    int CallSeek(int64_t position) override
+    d88::D88Stream stream{CALLS, this};
+
+private:
+    static int Seek(void* context, int64_t position)
     {
-        ++seeks;
-        if (failingSeeks.count(seeks) != 0) {
-            m_at = 0;  // a failed seek may leave the stream anywhere
-            return error;
+        FaultyFile& file = *static_cast<FaultyFile*>(context);
+        ++file.seeks;
+        if (file.failingSeeks.count(file.seeks) != 0) {
+            file.m_at = 0;
+            return file.error;
         }
-        m_at = static_cast<size_t>(position);
+        file.m_at = static_cast<size_t>(position);
         return 0;
     }
 
-    size_t CallRead(uint8_t* buffer, size_t size, int& failure) override
+    static size_t Read(void* context, uint8_t* buffer, size_t size, int& failure)
     {
-        ++reads;
+        FaultyFile& file = *static_cast<FaultyFile*>(context);
+        ++file.reads;
         failure = 0;
-        if (interruptEachReadOnce && !m_interrupted) {
-            m_interrupted = true;
+        if (file.interruptEachReadOnce && !file.m_interrupted) {
+            file.m_interrupted = true;
             failure = EINTR;
             return 0;
         }
-        m_interrupted = false;
-        const size_t left = m_at < m_bytes.size() ? m_bytes.size() - m_at : 0;
+        file.m_interrupted = false;
+        const size_t left = file.m_at < file.m_bytes.size() ? file.m_bytes.size() - file.m_at : 0;
         size_t count = size < left ? size : left;
-        if (failingReads.count(reads) != 0) {
-            count = deliveredBeforeFailing < count ? deliveredBeforeFailing : count;
-            failure = error;
+        if (file.failingReads.count(file.reads) != 0) {
+            count = file.deliveredBeforeFailing < count ? file.deliveredBeforeFailing : count;
+            failure = file.error;
         }
-        std::memcpy(buffer, m_bytes.data() + m_at, count);
-        m_at += count;
-        if (failure != 0) {
-            m_at = 0;  // and so may a failed read
-        }
+        std::memcpy(buffer, file.m_bytes.data() + file.m_at, count);
+        file.m_at = failure != 0 ? 0 : file.m_at + count;
         return count;
     }
 
-    void Renew() override {}
-    bool HasFile() const override { return true; }
+    static constexpr d88::D88StreamCalls CALLS = {Seek, Read};
 
-private:
     Bytes m_bytes;
     size_t m_at = 0;
     bool m_interrupted = false;
@@ -122,14 +122,14 @@ TEST_P(StreamFallbackTest, TakesOnlyTheImagesBytesAndTellsOnlyNeededFailures)
     // The track's first record lies right behind the disk header.
     constexpr int32_t TRACK_START = D88_HEADER_SIZE;
 
-    FaultyStream stream(image);
-    stream.failingReads = c.failingReads;
-    stream.failingSeeks = c.failingSeeks;
-    stream.deliveredBeforeFailing = c.deliveredBeforeFailing;
-    stream.interruptEachReadOnce = c.interruptEachReadOnce;
-    ASSERT_TRUE(stream.SeekTo(TRACK_START));
+    FaultyFile file(image);
+    file.failingReads = c.failingReads;
+    file.failingSeeks = c.failingSeeks;
+    file.deliveredBeforeFailing = c.deliveredBeforeFailing;
+    file.interruptEachReadOnce = c.interruptEachReadOnce;
+    ASSERT_TRUE(file.stream.SeekTo(TRACK_START));
     static uint8_t block[D88TrackScan::BLOCK_SIZE];
-    D88TrackScan scan(stream, block, TRACK_START);
+    D88TrackScan scan(file.stream, block, TRACK_START);
 
     const Bytes data = FindBy(scan, 6, 0, static_cast<uint8_t>(c.sector));
     if (c.found) {
@@ -137,8 +137,8 @@ TEST_P(StreamFallbackTest, TakesOnlyTheImagesBytesAndTellsOnlyNeededFailures)
     } else {
         EXPECT_TRUE(data.empty()) << data.size() << " bytes";
     }
-    EXPECT_EQ(c.expectedError, stream.FirstError()) << std::strerror(stream.FirstError());
-    EXPECT_GT(stream.reads, 0);
+    EXPECT_EQ(c.expectedError, file.stream.FirstError()) << std::strerror(file.stream.FirstError());
+    EXPECT_GT(file.reads, 0);
 }
 
 // Reads are counted from the scan's first; seeks from the one to the
@@ -161,16 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
 // the end of the file, not an error of it.
 TEST(StreamSeekTest, ASeekPastTheEndOfADeviceIsTheEndAndNoError)
 {
-    FaultyStream stream(Bytes(1000, 0));
-    stream.failingSeeks = {1};
-    stream.error = EINVAL;
-    EXPECT_FALSE(stream.SeekTo(5000));
-    EXPECT_EQ(0, stream.FirstError());
+    FaultyFile device(Bytes(1000, 0));
+    device.failingSeeks = {1};
+    device.error = EINVAL;
+    EXPECT_FALSE(device.stream.SeekTo(5000));
+    EXPECT_EQ(0, device.stream.FirstError());
 
-    FaultyStream failing(Bytes(1000, 0));
+    FaultyFile failing(Bytes(1000, 0));
     failing.failingSeeks = {1};
-    EXPECT_FALSE(failing.SeekTo(500));
-    EXPECT_EQ(EIO, failing.FirstError());
+    EXPECT_FALSE(failing.stream.SeekTo(500));
+    EXPECT_EQ(EIO, failing.stream.FirstError());
 }
 
 }  // namespace

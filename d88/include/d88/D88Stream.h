@@ -17,12 +17,23 @@
 
 namespace d88 {
 
+// The calls of a file that a stream reads through, for a stream over
+// something else than a file of the system: a test's bytes whose calls fail
+// where the test says. Seek returns 0 or the errno of the failure; read
+// returns the bytes that came and sets `error` to the errno of a failure,
+// 0 at the end. Each gets the context that the stream was made with.
+struct D88StreamCalls {
+    int (*seek)(void* context, int64_t position);
+    size_t (*read)(void* context, uint8_t* buffer, size_t size, int& error);
+};
+
 class D88Stream {
 public:
+    // A stream of no file, until Open.
     D88Stream();
-    // Not virtual: no stream is deleted through a pointer to this class,
-    // and a virtual destructor would bring the C++ runtime's operator
-    // delete into the program, which otherwise needs no C++ library.
+    // A stream that is open on `calls` from the start and is never made
+    // anew: what they read is all that it reads.
+    D88Stream(const D88StreamCalls& calls, void* context);
     ~D88Stream();
 
     D88Stream(const D88Stream&) = delete;
@@ -35,7 +46,7 @@ public:
     // Closes the file; the first error stays, to tell why it was closed.
     void Close();
     void ForgetError() { m_firstError = 0; }
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file != nullptr || m_calls != nullptr; }
     // Which file is open: 0 with `identity` filled in, ENOENT when none is,
     // or the system's errno.
     int Identify(FileIdentity& identity) const;
@@ -62,18 +73,13 @@ public:
     // far. Nothing is noted; the stream stands anywhere afterwards.
     int HoldsByteAt(int64_t position);
 
-protected:
-    // The calls of the file itself, which a stream for tests replaces. Seek
-    // returns 0 or the errno of the failure. Read returns the bytes that
-    // came and sets `error` to the errno of a failure, 0 at the end of the
-    // file. Renew makes the stream anew after a failed call.
-    virtual int CallSeek(int64_t position);
-    virtual size_t CallRead(uint8_t* buffer, size_t size, int& error);
-    virtual void Renew();
-    // Whether a file is there to call at all.
-    virtual bool HasFile() const { return m_file != nullptr; }
-
 private:
+    // The calls of the file itself, or of the calls given.
+    int CallSeek(int64_t position);
+    size_t CallRead(uint8_t* buffer, size_t size, int& error);
+    // Makes the stream anew after a failed call.
+    void Renew();
+
     // Seeks through CallSeek, making an interrupted seek again and
     // renewing the stream after any failure; 0 or the errno.
     int Seek(int64_t position);
@@ -83,6 +89,8 @@ private:
     void NoteError(int error);
 
     std::FILE* m_file;
+    const D88StreamCalls* m_calls;  // or null for the file's own
+    void* m_context;
     int m_firstError;
     // Where the stream stands, as the stream's own seeks and reads have
     // moved it: the position to seek back to when a read is interrupted;
