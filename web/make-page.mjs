@@ -4,20 +4,25 @@
 //
 //   node make-page.mjs --template T --texts X --page-script P --zip-library Z --tool J --wasm W
 //                      --licences 'TITLE=FILE;TITLE=FILE...' --version V --out HTML --licences-out TXT
+//                      --zip-module M --zip-time EPOCH --zip-out ZIP
 //
 // The WebAssembly goes in as base64 text in a script of its own, which the
 // page decodes and hands to the tool's glue, so that nothing is fetched.
 // The licences of d88cut and of everything the page carries go into the
-// page and, as one text file with CR LF line ends, beside it.
+// page and, as one text file with CR LF line ends, beside it. The release's
+// ZIP holds the two, each with the sources' time and mode 0644 and nothing
+// of the build's own (no access or change times, no owner), so that it is
+// the same bytes from any build.
 import { createHash } from 'node:crypto';
 import { chmodSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
 for (const name of ['template', 'texts', 'page-script', 'zip-library', 'tool', 'wasm', 'licences', 'version', 'out',
-                    'licences-out']) {
+                    'licences-out', 'zip-module', 'zip-time', 'zip-out']) {
   if (!args[name]) {
     console.error(`make-page.mjs: --${name} is missing`);
     process.exit(2);
@@ -70,3 +75,19 @@ page = put(page, '{{LICENCES}}', licenceHtml);
 page = put(page, '{{VERSION}}', args.version);
 page = put(page, '{{SCRIPTS}}', scripts.map((script) => `<script>${script}</script>`).join('\n'));
 write(args.out, page);
+
+// A ZIP stores local time: the time zone is made UTC, which the release's
+// time is given in, before any date is taken apart.
+process.env.TZ = 'UTC';
+const { zipSync } = createRequire(import.meta.url)(args['zip-module']);
+const entry = (text) => [new TextEncoder().encode(text), {
+  mtime: new Date(Number(args['zip-time']) * 1000),
+  os: 3,  // Unix, so that the mode below is read as one
+  attrs: 0o100644 << 16,
+}];
+const zip = zipSync({
+  'd88cut.html': entry(page),
+  'LICENSE.txt': entry(licenceText.replace(/\n/g, '\r\n')),
+}, { level: 9 });
+writeFileSync(args['zip-out'], zip);
+chmodSync(args['zip-out'], 0o644);
