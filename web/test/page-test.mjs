@@ -144,6 +144,10 @@ const images = {
   picture: written('picture.png', PNG),
   noTrack12: made('no-track-12.d88', 'without', '12'),
   adversarial: made('adversarial.d88', 'adversarial'),
+  // Sparse, so that they cost no disk: one past what the page takes, and
+  // one big enough to show how much has been read.
+  huge: sparse('big-2500M.d88', 2500 * 1000 * 1000),
+  big: sparse('big-256M.d88', 256 * 1024 * 1024),
   // Named like an extract: the tool leaves it alone and cuts the others.
   namedOver: (() => {
     const dir = fs.mkdtempSync(path.join(scratch, 'over-'));
@@ -410,16 +414,14 @@ async function testBrowser(kind) {
     // the page takes the next; a big one shows how much has been read.
     {
       const page = await watchedPage(browser, kind, refused);
-      const huge = sparse('big-2500M.d88', 2500 * 1000 * 1000);
       const input = await page.$('#image');
-      await input.uploadFile(huge);
+      await input.uploadFile(images.huge);
       const word = TEXTS.tooBig.en('big-2500M.d88', 2500 * 1000 * 1000);
       await page.waitForFunction((text) => document.getElementById('busy').textContent === text &&
                                            !document.body.hasAttribute('aria-busy'), { timeout: 30000 }, word);
       same(`${kind}, a 2.5 GB file: no result shown`, (await shown(page)).resultShown, false);
-      const bigFile = sparse('big-256M.d88', 256 * 1024 * 1024);
-      await input.uploadFile(bigFile);
-      const expected = native(bigFile);
+      await input.uploadFile(images.big);
+      const expected = native(images.big);
       await waitUntilDone(page, expected.name);
       const state = await checkRun(page, `${kind}, a 256 MiB file`, expected, true, 'en', null);
       if (state.progress.steps < 2 || state.progress.value !== state.progress.max ||
@@ -551,9 +553,9 @@ async function screenshots(page, language) {
 
 checkTexts();
 try {
-  for (const kind of (args.browsers || 'chromium,firefox').split(',')) {
-    await testBrowser(kind);
-  }
+  // The browsers side by side: most of each one's time is spent waiting
+  // for the other process, the browser's or the native program's.
+  await Promise.all((args.browsers || 'chromium,firefox').split(',').map((kind) => testBrowser(kind)));
 } finally {
   fs.rmSync(scratch, { recursive: true, force: true });
 }
