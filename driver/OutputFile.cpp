@@ -25,21 +25,19 @@ enum class Opening { EXISTING, NEW, EITHER };
 // Why an opening failed, as far as the order of the attempts cares.
 enum class Refusal { MISSING, EXISTS, OTHER };
 
-// What an opened file is to the run.
-enum class Kind { PLAIN, IMAGE, STANDARD_OUTPUT, STANDARD_ERROR };
-
-Kind KindOf(const FileIdentity& opened, const ProtectedFiles& files)
+// Which protected file the opened one is, or OPENED for none.
+OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& files)
 {
     if (SameFile(opened, files.image)) {
-        return Kind::IMAGE;
+        return OutputOpening::IS_THE_IMAGE;
     }
     if (files.standardOutputIsAFile && SameFile(opened, files.standardOutput)) {
-        return Kind::STANDARD_OUTPUT;
+        return OutputOpening::IS_STANDARD_OUTPUT;
     }
     if (files.standardErrorIsAFile && SameFile(opened, files.standardError)) {
-        return Kind::STANDARD_ERROR;
+        return OutputOpening::IS_STANDARD_ERROR;
     }
-    return Kind::PLAIN;
+    return OutputOpening::OPENED;
 }
 
 #ifdef _WIN32
@@ -91,10 +89,10 @@ int OpenForWriting(const char* name, Opening opening, Refusal& refusal, Reason& 
 // Whether the open file is one of the protected files, and whether it is
 // a file on a disk, which alone has contents to empty; a device is written
 // as it is. A device has no identity and is none of the protected files.
-bool Examine(int descriptor, const ProtectedFiles& files, Kind& kind, bool& emptiable, Reason&)
+bool Examine(int descriptor, const ProtectedFiles& files, OutputOpening& kind, bool& emptiable, Reason&)
 {
     FileIdentity opened;
-    kind = IdentifyDescriptor(descriptor, opened) == 0 ? KindOf(opened, files) : Kind::PLAIN;
+    kind = IdentifyDescriptor(descriptor, opened) == 0 ? ProtectedFileOf(opened, files) : OutputOpening::OPENED;
     emptiable = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
     return true;
 }
@@ -145,7 +143,7 @@ int OpenForWriting(const char* name, Opening opening, Refusal& refusal, Reason& 
 // contents to empty: only a regular file does, and a device or a pipe is
 // written as it is, as opening it with truncation would do. One call
 // tells both. False when that cannot be told.
-bool Examine(int descriptor, const ProtectedFiles& files, Kind& kind, bool& emptiable, Reason& reason)
+bool Examine(int descriptor, const ProtectedFiles& files, OutputOpening& kind, bool& emptiable, Reason& reason)
 {
     struct stat status;
     ForgetLastFailure();
@@ -153,7 +151,8 @@ bool Examine(int descriptor, const ProtectedFiles& files, Kind& kind, bool& empt
         reason = LastFailure();
         return false;
     }
-    kind = KindOf(FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}, files);
+    kind = ProtectedFileOf(FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)},
+                           files);
     emptiable = S_ISREG(status.st_mode) && status.st_size > 0;
     return true;
 }
@@ -241,24 +240,15 @@ OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& protectedFi
     }
     // A file that did not exist a moment ago is none of the protected
     // files, and is empty.
-    Kind kind = Kind::PLAIN;
+    OutputOpening kind = OutputOpening::OPENED;
     bool emptiable = false;
     if (!created && !Examine(descriptor, protectedFiles, kind, emptiable, reason)) {
         CloseDescriptor(descriptor);
         return OutputOpening::FAILED;
     }
-    switch (kind) {
-    case Kind::IMAGE:
-        CloseDescriptor(descriptor);
-        return OutputOpening::IS_THE_IMAGE;
-    case Kind::STANDARD_OUTPUT:
-        CloseDescriptor(descriptor);
-        return OutputOpening::IS_STANDARD_OUTPUT;
-    case Kind::STANDARD_ERROR:
-        CloseDescriptor(descriptor);
-        return OutputOpening::IS_STANDARD_ERROR;
-    case Kind::PLAIN:
-        break;
+    if (kind != OutputOpening::OPENED) {
+        CloseDescriptor(descriptor);  // untouched
+        return kind;
     }
     stream = MakeStream(descriptor, reason);
     if (stream == nullptr) {
