@@ -17,9 +17,6 @@
 #include "driver/CutImage.h"
 #include "images/MadeImages.h"
 
-// The benchmark is a program that cuts extracts, and so owns the reader.
-D88File g_d88;
-
 namespace {
 
 using namespace d88images;
@@ -122,13 +119,16 @@ void BM_ExtractionWalk(benchmark::State& state)
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
     const std::string path = TheImages().Path(which).string();
+    // The program's reader is one of static storage, kept off the stack.
+    static D88File reader;
+    static RunOutcome outcome;
     for (auto _ : state) {
-        if (CutImage(path.c_str()) != EXIT_ALL_EXTRACTED) {
+        if (CutImage(reader, path.c_str(), outcome) != EXIT_ALL_EXTRACTED) {
             state.SkipWithError("an extract was not written in full");
             break;
         }
     }
-    g_d88.Open(nullptr);
+    reader.Open(nullptr);
     std::fflush(stdout);
     dup2(savedStdout, STDOUT_FILENO);
     close(savedStdout);

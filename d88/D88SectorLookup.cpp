@@ -153,6 +153,9 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
     if (maxLength < 0) {
         return 0;
     }
+    if (buffer == nullptr) {
+        maxLength = 0;  // no room to copy into
+    }
     int32_t position = 0;
     if (!SeekToTrack(track, position)) {
         return 0;
@@ -169,6 +172,9 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
 int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
 {
     m_stoppedAtAddressLimit = false;
+    if (buffer == nullptr) {
+        length = 0;  // no room for an entry
+    }
     int32_t position = 0;
     if (!SeekToTrack(track, position)) {
         return 0;

@@ -8,65 +8,20 @@
 #include "d88/D88Stream.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <sys/types.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-
-// Opens `path` for reading. A path in UTF-8, as the tool takes its command
-// line, is opened through the system's wide calls, which know every name
-// that Windows can hold, and past the old length limit of 260 characters
-// as an absolute path marked as long. Any other path is one in the ANSI
-// code page and is opened as it is.
-std::FILE* OpenForReading(const char* path)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) {
-        return std::fopen(path, "rb");
-    }
-    wchar_t* const wide = static_cast<wchar_t*>(std::malloc(static_cast<size_t>(length) * sizeof(wchar_t)));
-    if (wide == nullptr) {
-        return std::fopen(path, "rb");
-    }
-    (void)MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, length);
-    std::FILE* file = nullptr;
-    const DWORD full = length >= MAX_PATH ? GetFullPathNameW(wide, 0, nullptr, nullptr) : 0;
-    wchar_t* const marked = full > 0 ? static_cast<wchar_t*>(std::malloc((full + 4) * sizeof(wchar_t))) : nullptr;
-    if (marked != nullptr && wcsncmp(wide, L"\\\\", 2) != 0) {
-        std::memcpy(marked, L"\\\\?\\", 4 * sizeof(wchar_t));
-        if (GetFullPathNameW(wide, full, marked + 4, nullptr) > 0) {
-            file = _wfopen(marked, L"rb");
-        }
-    }
-    if (file == nullptr) {
-        file = _wfopen(wide, L"rb");
-    }
-    std::free(marked);
-    std::free(wide);
-    return file;
-}
-
-#else
-
-std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }
-
-#endif
-
-}  // namespace
+#include "d88/StreamFile.h"
 
 namespace d88 {
 
-D88Stream::D88Stream() : m_file(nullptr), m_calls(nullptr), m_context(nullptr), m_firstError(0), m_position(-1)
+D88Stream::D88Stream()
+    : m_file(nullptr),
+      m_calls(nullptr),
+      m_context(nullptr),
+      m_firstError(0),
+      m_identity(),
+      m_identityError(ENOENT),
+      m_position(-1)
 {
     // m_buffer is the C library's to fill and needs no value; leaving it
     // alone keeps its pages untouched until a file is read.
@@ -89,6 +44,8 @@ void D88Stream::Close()
     }
     m_calls = nullptr;
     m_context = nullptr;
+    m_identity = FileIdentity();
+    m_identityError = ENOENT;
     m_position = -1;
 }
 
@@ -97,7 +54,7 @@ bool D88Stream::Open(const char* path)
     Close();
     m_firstError = 0;
     errno = 0;
-    m_file = OpenForReading(path);
+    m_file = OpenFileForReading(path);
     if (m_file == nullptr) {
         m_firstError = errno != 0 ? errno : EIO;
         return false;
@@ -106,12 +63,19 @@ bool D88Stream::Open(const char* path)
     // stream keeps a buffer of its own, which only costs more reads.
     (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
     m_position = 0;
+    // Before any read or seek, each of which may lose the stream: a caller
+    // that keeps its output off this file must know which file it is
+    // whatever happens to the stream afterwards.
+    m_identityError = IdentifyStream(m_file, m_identity);
     return true;
 }
 
 int D88Stream::Identify(FileIdentity& identity) const
 {
-    return m_file != nullptr ? IdentifyStream(m_file, identity) : ENOENT;
+    if (m_identityError == 0) {
+        identity = m_identity;
+    }
+    return m_identityError;
 }
 
 void D88Stream::NoteError(int error)
@@ -129,34 +93,16 @@ void D88Stream::Renew()
     }
     // A duplicate of the descriptor leads to the same open file, so it is
     // still the file that was opened and identified, whatever has happened
-    // to its name since. The old stream is closed only once the new
-    // descriptor exists.
-#ifdef _WIN32
-    const int descriptor = _dup(_fileno(m_file));
-#else
-    const int descriptor = dup(fileno(m_file));
-#endif
-    const int dupError = errno;
+    // to its name since. The old stream is closed only once the new one
+    // exists.
+    int error = 0;
+    std::FILE* const renewed = ReopenFile(m_file, error);
     std::fclose(m_file);
-    m_file = nullptr;
-    if (descriptor < 0) {
+    m_file = renewed;
+    if (m_file == nullptr) {
         // The file can no longer be read: every later call finds no file,
         // and the error is told.
-        NoteError(dupError);
-        return;
-    }
-#ifdef _WIN32
-    m_file = _fdopen(descriptor, "rb");
-#else
-    m_file = fdopen(descriptor, "rb");
-#endif
-    if (m_file == nullptr) {
-        NoteError(errno);
-#ifdef _WIN32
-        (void)_close(descriptor);
-#else
-        (void)close(descriptor);
-#endif
+        NoteError(error);
         return;
     }
     // The same buffer as before, which the closed stream no longer uses.
@@ -168,18 +114,7 @@ int D88Stream::CallSeek(int64_t position)
     if (m_calls != nullptr) {
         return m_calls->seek(m_context, position);
     }
-    errno = 0;
-#if defined(_WIN32)
-    const bool sought = _fseeki64(m_file, position, SEEK_SET) == 0;
-#else
-    // off_t holds 64 bits on 64-bit systems and in large-file builds;
-    // elsewhere a position past its range is not sought at all.
-    if (static_cast<int64_t>(static_cast<off_t>(position)) != position) {
-        return EOVERFLOW;
-    }
-    const bool sought = fseeko(m_file, static_cast<off_t>(position), SEEK_SET) == 0;
-#endif
-    return sought ? 0 : errno != 0 ? errno : EIO;
+    return SeekFile(m_file, position);
 }
 
 size_t D88Stream::CallRead(uint8_t* buffer, size_t size, int& error)

@@ -100,8 +100,12 @@ int32_t D88TrackScan::CopyOut(uint8_t* buffer, int32_t length)
 
     const int32_t held = m_end - m_begin;
     const int32_t fromBlock = wanted < held ? wanted : held;
-    std::memcpy(buffer, m_block + m_begin, static_cast<size_t>(fromBlock));
-    Consume(fromBlock);
+    // A call for no bytes may come with no buffer, and the C library's copy
+    // must not be given a null pointer even then.
+    if (fromBlock > 0) {
+        std::memcpy(buffer, m_block + m_begin, static_cast<size_t>(fromBlock));
+        Consume(fromBlock);
+    }
     int32_t copied = fromBlock;
     // A read ahead that met the end of the file has read all there is.
     if (copied < wanted && !(m_atEnd && !m_readAheadFailed)) {

@@ -1,6 +1,6 @@
 #include "driver/CutTable.h"
 
-const CutEntry cutTable[6] = {
+const CutEntry cutTable[CUT_ROW_COUNT + 1] = {
     {"OP", 12, 1, 0x1000},
     {"OVER", 34, 5, 0x3200},
     {"END", 49, 10, 0x1000},

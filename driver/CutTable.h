@@ -13,7 +13,9 @@ struct CutEntry {
     int32_t size;    // bytes in the extract
 };
 
-extern const CutEntry cutTable[6];
+// The number of extracts that the tool cuts: the rows before the end row.
+constexpr int32_t CUT_ROW_COUNT = 5;
+extern const CutEntry cutTable[CUT_ROW_COUNT + 1];
 
 // The tool reads 256-byte sectors, of size code 1, numbered 1 to 16 on every
 // track.

@@ -1,39 +1,82 @@
-// Opening an extract's file for writing, never the image's nor the file
-// that standard output or standard error leads to.
+// Opening an extract's file for writing, never the image's, the file that
+// standard output or standard error leads to, nor a file that the run has
+// already written an extract to.
 #ifndef DRIVER_OUTPUTFILE_H
 #define DRIVER_OUTPUTFILE_H
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 
 #include "d88/FileIdentity.h"
+#include "driver/CutTable.h"
+#include "driver/OutputCalls.h"
 #include "driver/SystemReason.h"
 
-// The files that no extract may be written over: the image, and the files
+// An output that the run has opened for writing, under its name.
+struct EarlierOutput {
+    const char* name;
+    OutputIdentity known;
+    d88::FileIdentity identity;
+    Reason unknown;  // why the system would not tell which file it is
+};
+
+// The files that no extract may be written over: the image, the files
 // that standard output and standard error lead to, which the run writes
-// through descriptors of their own. A stream that leads to no file, or to
-// one that could not be identified, is not among them.
+// through descriptors of their own, and the outputs written before. A
+// stream that leads to no file, or to one that could not be identified, is
+// not among them; the run keeps such a stream from writing instead.
 struct ProtectedFiles {
+    bool imageIsAFile;  // false for a device, which no disk file can be
     d88::FileIdentity image;
     bool standardOutputIsAFile;
     d88::FileIdentity standardOutput;
     bool standardErrorIsAFile;
     d88::FileIdentity standardError;
+    int32_t earlierCount;
+    EarlierOutput earlier[CUT_ROW_COUNT];
 };
 
-enum class OutputOpening { OPENED, IS_THE_IMAGE, IS_STANDARD_OUTPUT, IS_STANDARD_ERROR, FAILED };
+// What opening an output came to. An output refused for an earlier one
+// comes with that one's name.
+enum class OutputOpening {
+    OPENED,
+    IS_THE_IMAGE,
+    IS_STANDARD_OUTPUT,
+    IS_STANDARD_ERROR,
+    IS_AN_EARLIER_OUTPUT,
+    MAY_BE_AN_EARLIER_OUTPUT,
+    FAILED
+};
 
-// Opens the file `name` for writing, creating it when it does not exist,
-// as an unbuffered stream in `stream`. An existing file is opened without
-// emptying it and compared with the protected files: if it is one of them
-// (by the same name, a symbolic link or a hard link), it is closed
-// untouched. It is emptied last, once its stream has been made, so that
-// nothing is emptied when any step short of writing fails. A file that
-// was created here and cannot be made ready is removed again, so that
-// FAILED always leaves the directory as it was. The name is never looked
-// at apart from opening it, so no link that appears or goes in between can
+// An extract's open file, written through the system's descriptor: no C
+// stream is made, so nothing can fail between creating a file and writing
+// it, and a file that this run creates is never removed again by its name,
+// which by then may lead to another's file.
+struct OutputFile {
+    int descriptor;
+    OutputIdentity known;
+    d88::FileIdentity identity;
+    Reason unknown;  // why its identity is unknown
+};
+
+// Opens the file `name` for writing, creating it when it does not exist.
+// An existing file is opened without emptying it and compared with the
+// protected files: if it is one of them (by the same name, a symbolic link
+// or a hard link), or may be an earlier output, it is closed untouched and
+// `earlier` names that output where there is one; for one that it may be,
+// `reason` tells why that output's identity is unknown. It is emptied last, when
+// nothing short of writing can fail any more. The name is never looked at
+// apart from opening it, so no link that appears or goes in between can
 // lead the emptying to a protected file. FAILED comes with the system's
-// reason.
-OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& protectedFiles, std::FILE*& stream,
+// reason and leaves the directory as it was.
+OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, OutputFile& file, const char*& earlier,
                              Reason& reason);
+
+// Writes all of `bytes`; false with the reason of the write that failed.
+bool WriteOutputFile(const OutputFile& file, const uint8_t* bytes, size_t size, Reason& reason);
+
+// Closes the file; false with the reason when the system says that the
+// data may not have reached it, as some systems tell a full disk only now.
+bool CloseOutputFile(const OutputFile& file, Reason& reason);
 
 #endif  // DRIVER_OUTPUTFILE_H

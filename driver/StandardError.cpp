@@ -3,52 +3,20 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "driver/RunState.h"
+#include "driver/Console.h"
 #include "driver/WriteAll.h"
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace {
 
-#ifdef _WIN32
-
-// A message that names a file in UTF-8 is shown in a console as the
-// characters they stand for, whatever the console's code page: the console
-// takes them as UTF-16. True when the message went so. The fixed
-// Shift-JIS message is no UTF-8 and goes as its bytes, as before, and so
-// does everything written into a file or a pipe.
-bool WriteToConsole(const char* message, int length)
-{
-    bool plain = true;
-    for (int i = 0; i < length; ++i) {
-        plain = plain && static_cast<unsigned char>(message[i]) < 0x80;
-    }
-    DWORD mode = 0;
-    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
-    if (plain || !GetConsoleMode(console, &mode)) {
-        return false;
-    }
-    static wchar_t wide[8192];  // one thread; kept off a small stack
-    const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, message, length, wide, 8192);
-    DWORD written = 0;
-    return count > 0 && WriteConsoleW(console, wide, static_cast<DWORD>(count), &written, nullptr) &&
-           written == static_cast<DWORD>(count);
-}
-
-#else
-
-bool WriteToConsole(const char*, int) { return false; }
-
-#endif
+bool g_silenced = false;
 
 }  // namespace
 
+void SilenceStandardError(bool silenced) { g_silenced = silenced; }
+
 void PrintError(const char* format, ...)
 {
-    if (g_run.standardErrorSilenced) {
+    if (g_silenced) {
         return;
     }
     // Formatted first and written as one block, so that an interrupted

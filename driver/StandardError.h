@@ -2,8 +2,13 @@
 #ifndef DRIVER_STANDARDERROR_H
 #define DRIVER_STANDARDERROR_H
 
+// Keeps every later message off standard error, or lets them through
+// again: a standard error that leads to the image, or may, is never
+// written into.
+void SilenceStandardError(bool silenced);
+
 // Prints one message, formatted as by printf, on standard error at once,
-// unless standard error may lead to the image (g_run.standardErrorSilenced).
+// unless standard error has been silenced.
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif

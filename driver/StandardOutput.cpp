@@ -3,18 +3,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/RunState.h"
-#include "driver/StandardError.h"
 #include "driver/WriteAll.h"
 
 namespace {
 
-// Whether a line was lost, and why: the first failure is the one told.
+struct StandardOutputState {
+    ImageContact contact;
+    bool failed;
+    Reason failure;  // the first, which is the one told
+};
+
+StandardOutputState g_state = {ImageContact::NONE, false, {}};
+
 void NoteFailure(const Reason& reason)
 {
-    if (!g_run.standardOutputFailed) {
-        g_run.standardOutputFailed = true;
-        g_run.standardOutputFailure = reason;
+    if (!g_state.failed) {
+        g_state.failed = true;
+        g_state.failure = reason;
     }
 }
 
@@ -27,10 +32,16 @@ void PrepareStandardOutput()
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+void BeginStandardOutput(ImageContact contact)
+{
+    g_state = StandardOutputState{contact, false, {}};
+    std::clearerr(stdout);
+}
+
 void PrintCuttingLine(const char* name)
 {
     // After the first failure the rest would only fail again.
-    if (g_run.standardOutputContact != ImageContact::NONE || g_run.standardOutputFailed) {
+    if (g_state.contact != ImageContact::NONE || g_state.failed) {
         return;
     }
     // One block, so that an interrupted write is made again and the line
@@ -54,25 +65,16 @@ void PrintCuttingLine(const char* name)
     }
 }
 
-bool FinishStandardOutput()
+bool FinishStandardOutput(RunOutcome& run)
 {
-    switch (g_run.standardOutputContact) {
-    case ImageContact::IS_THE_IMAGE:
-        PrintProblem("standard output", "is the image file itself; not written\n");
-        return false;
-    case ImageContact::MAY_BE_THE_IMAGE:
-        PrintProblem("standard output", "cannot be told apart from the image file; not written\n");
-        return false;
-    case ImageContact::NONE:
-        break;
+    if (g_state.contact == ImageContact::NONE) {
+        ForgetLastFailure();
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            NoteFailure(LastFailure());
+        }
     }
-    ForgetLastFailure();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        NoteFailure(LastFailure());
-    }
-    if (!g_run.standardOutputFailed) {
-        return true;
-    }
-    PrintProblem("standard output", "%s\n", g_run.standardOutputFailure.text);
-    return false;
+    run.standardOutputContact = g_state.contact;
+    run.standardOutputFailed = g_state.failed;
+    run.standardOutputFailure = g_state.failure;
+    return g_state.contact == ImageContact::NONE && !g_state.failed;
 }

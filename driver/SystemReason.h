@@ -4,10 +4,14 @@
 #define DRIVER_SYSTEMREASON_H
 
 struct Reason {
+    // The errno value, for a reader that words the reason itself (the
+    // page); 0 for a failure that the system told in its own terms.
+    int error;
     char text[160];
 };
 
-// The text of an errno value.
+// The text of an errno value; a failure that left none is told as EIO,
+// the most general one.
 Reason ReasonOf(int error);
 
 // Forgets the failures of earlier calls, before a call whose failure is to

@@ -3,11 +3,6 @@
 #include <cerrno>
 #include <csignal>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#endif
-
 void TakeWriteSignalsAsErrors()
 {
 #ifdef SIGPIPE
@@ -42,29 +37,4 @@ bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason)
         std::clearerr(stream);
     }
     return true;
-}
-
-bool WriteAllBinary(std::FILE* stream, const void* bytes, size_t size, Reason& reason)
-{
-#ifdef _WIN32
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    const char* at = static_cast<const char*>(bytes);
-    size_t left = size;
-    while (left > 0) {
-        // One call writes at most what a DWORD counts; extracts are far smaller.
-        const DWORD chunk = left < 0x40000000u ? static_cast<DWORD>(left) : 0x40000000u;
-        DWORD written = 0;
-        ForgetLastFailure();
-        const BOOL done = WriteFile(handle, at, chunk, &written, nullptr);
-        at += written;
-        left -= written;
-        if (left > 0 && (!done || written == 0)) {
-            reason = LastFailure();
-            return false;
-        }
-    }
-    return true;
-#else
-    return WriteAll(stream, bytes, size, reason);
-#endif
 }

@@ -1,4 +1,4 @@
-// Writing a block to a stream whole.
+// Writing a block to a standard stream whole.
 #ifndef DRIVER_WRITEALL_H
 #define DRIVER_WRITEALL_H
 
@@ -20,13 +20,5 @@ void TakeWriteSignalsAsErrors();
 // either takes more or fails with the system's reason (a full disk, say).
 // False, with that reason, when a write takes nothing and fails.
 bool WriteAll(std::FILE* stream, const void* bytes, size_t size, Reason& reason);
-
-// The same for a stream that the tool opened unbuffered in binary mode, an
-// extract's. On Windows the bytes go through the system's own write on the
-// stream's handle: the C library there reports a write that took part of
-// the bytes (the last room on a disk) as one that took none, and without
-// the system's reason, while the system's call counts them truly and the
-// next one says why it takes no more.
-bool WriteAllBinary(std::FILE* stream, const void* bytes, size_t size, Reason& reason);
 
 #endif  // DRIVER_WRITEALL_H

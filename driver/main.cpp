@@ -4,9 +4,11 @@
 
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
+#include "driver/Documentation.h"
 #include "driver/OwnConsole.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
+#include "driver/TableWords.h"
 #include "driver/Utf8CommandLine.h"
 #include "driver/WriteAll.h"
 
@@ -15,14 +17,6 @@ D88File g_d88;
 
 namespace {
 
-const char HELP_TEXT[] =
-    "Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first\n"
-    "disk image of a D88 floppy-disk image file into the current directory;\n"
-#ifdef _WIN32
-    "README.txt beside d88cut.exe tells more.\n";
-#else
-    "the manual page d88cut(1) tells more.\n";
-#endif
 const char VERSION_TEXT[] =
     "d88cut " D88CUT_VERSION "\n"
     "Copyright (c) 2026, the d88cut authors. BSD 2-Clause License.\n";
@@ -39,6 +33,20 @@ bool PrintInformation(const char* text)
     return true;
 }
 
+int PrintHelp(const char* program)
+{
+    static char help[8192];
+    const int length = std::snprintf(help, sizeof help,
+                                     "Usage: %s [d88file]\n"
+                                     "Cuts the %s fixed extracts %s out of the first\n"
+                                     "disk image of a D88 floppy-disk image file into the current directory;\n"
+                                     "a file whose name begins with '-' is named as ./-name.\n"
+                                     "%s",
+                                     program, ExtractCountWord(), ExtractNameList(), WhereToReadMore());
+    const bool fits = length >= 0 && static_cast<size_t>(length) < sizeof help;
+    return PrintInformation(fits ? help : "Usage: d88cut [d88file]\n") ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
+}
+
 // The run as the command line asks for it; returns the exit status.
 // `answered` tells an option answered apart from an image cut or refused.
 int Run(int argc, char** argv, bool& answered)
@@ -52,21 +60,25 @@ int Run(int argc, char** argv, bool& answered)
         PrintError("Usage: %s [d88file]\n", program);
         return EXIT_USAGE_OR_OPEN;
     }
-    // The two options that every packaged tool answers. An image that is
-    // really named so is reached as ./--help.
-    answered = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        static char usage[4096];
-        const int length = std::snprintf(usage, sizeof usage, "Usage: %s [d88file]\n", program);
-        const bool fits = length >= 0 && static_cast<size_t>(length) < sizeof usage;
-        return PrintInformation(fits ? usage : "Usage: d88cut [d88file]\n") && PrintInformation(HELP_TEXT)
-                   ? EXIT_ALL_EXTRACTED
-                   : EXIT_INCOMPLETE;
+    const char* const argument = argv[1];
+    // The options that every packaged tool answers. An image that is really
+    // named so is reached as ./--help.
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 || IsPlatformHelpOption(argument)) {
+        answered = true;
+        return PrintHelp(program);
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (std::strcmp(argument, "--version") == 0) {
+        answered = true;
         return PrintInformation(VERSION_TEXT) ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
     }
-    return CutImage(argv[1]);
+    // Any other option is a mistyped one, as GNU tools take it; a lone "-"
+    // is a name like any other.
+    if (argument[0] == '-' && argument[1] != '\0') {
+        PrintError("d88cut: unrecognized option '%s'\nTry 'd88cut --help' for more information.\n", argument);
+        return EXIT_USAGE_OR_OPEN;
+    }
+    static RunOutcome outcome;  // kept off a small stack
+    return CutImage(g_d88, argument, outcome);
 }
 
 }  // namespace

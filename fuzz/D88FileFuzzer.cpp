@@ -17,9 +17,6 @@
 
 #include <unistd.h>
 
-// The fuzz target is a program that cuts extracts, and so owns the reader.
-D88File g_d88;
-
 namespace {
 
 // Enough for every run the parameters can ask for; ReadSectors never writes
@@ -81,7 +78,14 @@ void ExploreReader(const Parameters& p)
 }
 
 // The tool's whole run, the very code that its entry point runs.
-void RunTheTool() { (void)CutImage(g_imagePath.c_str()); }
+void RunTheTool()
+{
+    // Kept for the whole process, as the program keeps its reader, so that
+    // a run on a used reader is fuzzed too.
+    static D88File reader;
+    static RunOutcome outcome;
+    (void)CutImage(reader, g_imagePath.c_str(), outcome);
+}
 
 }  // namespace
 

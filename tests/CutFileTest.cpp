@@ -2,14 +2,14 @@
 // are read but not written. The tool's table always passes skip 0.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "driver/CutFile.h"
+#include "driver/CutImage.h"
 #include "driver/ImageInUse.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/ExpectedRuns.h"
 #include "tests/harness/TestFiles.h"
-
-// This test program cuts extracts, and so owns the reader.
-D88File g_d88;
 
 namespace d88test {
 namespace {
@@ -21,24 +21,28 @@ protected:
         DiskImage disk;
         disk.SetTrack(12, StandardTrack(12)).SetTrack(13, StandardTrack(13));
         WriteFile(image, disk.Build());
-        BeginRun(image.string().c_str());
-        ASSERT_TRUE(g_d88.Open(image.string().c_str()));
-        TakeNoteOfTheImage();
-        ASSERT_TRUE(g_d88.SelectDisk(0));
-        g_d88.SetSectorRange(1, 16);
+        run.emplace(BeginCutRun(reader, image.string().c_str(), outcome));
+        ASSERT_TRUE(reader.Open(image.string().c_str()));
+        NoteTheImage(*run);
+        ASSERT_TRUE(reader.SelectDisk(0));
+        reader.SetSectorRange(1, 16);
     }
-    void TearDown() override { g_d88.Open(nullptr); }
 
     ScratchDir dir;
     const fs::path image = dir / "image.d88";
     const fs::path output = dir / "EXTRACT";
+    D88File reader;
+    RunOutcome outcome;
+    std::optional<CutRun> run;
 };
 
 TEST_F(CutFileTest, ASkipDropsTheFirstBytesOfARunAcrossATrackBoundary)
 {
     // Sector 16 of track 12 is read and dropped; sectors 1 and 2 of track 13
     // are written.
-    ASSERT_TRUE(CutFile(output.string().c_str(), 12, 6, 0, 16, 1, 256, 512));
+    const ExtractOutcome extract = CutFile(*run, output.string().c_str(), RunStart{12, 6, 0, 16, 1}, 256, 512);
+    EXPECT_EQ(ExtractResult::WRITTEN, extract.result);
+    EXPECT_EQ(768, extract.delivered);
     EXPECT_TRUE(BytesEqual(LabelledRun(13, 1, 512), ReadFile(output).value_or(Bytes())));
 }
 
@@ -53,7 +57,9 @@ class RefusedCutTest : public CutFileTest, public ::testing::WithParamInterface<
 // Nothing is read or written for a run that would not fit the buffer.
 TEST_P(RefusedCutTest, IsRefusedWithoutAFile)
 {
-    EXPECT_FALSE(CutFile(output.string().c_str(), 12, 6, 0, 1, 1, GetParam().skip, GetParam().length));
+    const ExtractOutcome extract =
+        CutFile(*run, output.string().c_str(), RunStart{12, 6, 0, 1, 1}, GetParam().skip, GetParam().length);
+    EXPECT_NE(ExtractResult::WRITTEN, extract.result);
     EXPECT_FALSE(fs::exists(output));
 }
 

@@ -48,7 +48,9 @@ int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput)
         Dup2(ends[1], 1);
         Close(ends[1]);
     }
-    const int status = CutImage(image.string().c_str());
+    static D88File reader;
+    static RunOutcome outcome;
+    const int status = CutImage(reader, image.string().c_str(), outcome);
     std::fflush(stdout);
     Dup2(saved, 1);
     Close(saved);

@@ -47,6 +47,7 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerOnStandardOutput)
     expected.out = "Usage: " + help.invokedAs + " [d88file]\n"
                    "Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first\n"
                    "disk image of a D88 floppy-disk image file into the current directory;\n"
+                   "a file whose name begins with '-' is named as ./-name.\n"
 #ifdef _WIN32
                    "README.txt beside d88cut.exe tells more.\n";
 #else

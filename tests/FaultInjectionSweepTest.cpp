@@ -139,6 +139,26 @@ protected:
     return BytesEqual(expected, written);
 }
 
+// Whether a line of `err` says that the row `name` wrote nothing: its first
+// sector was not found, its file could not be made ready, or it was refused.
+bool LeftUntouched(const std::string& name, const std::string& err)
+{
+    const std::string subject = "d88cut: " + name + ": ";
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind(subject, 0) != 0) {
+            continue;
+        }
+        const auto endsWith = [&line](const std::string& end) {
+            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+        };
+        if (line.rfind(subject + "cannot create the file: ", 0) == 0 || line.find(" not found on the disk") != std::string::npos ||
+            endsWith("; not written") || endsWith("; not overwritten")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
 {
     const SweepCase& c = GetParam();
@@ -221,10 +241,7 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         for (const auto& [name, bytes] : clean.files) {
             const std::optional<Bytes> written = ReadFile(tool.Out() / name);
             // A row that wrote nothing left its file as it was before the run.
-            const std::string subject = "d88cut: " + name + ": ";
-            if (result.err.find(subject + "cannot create the file: ") != std::string::npos ||
-                (result.err.find(subject + "track ") != std::string::npos &&
-                 result.err.find(" not found on the disk", result.err.find(subject + "track ")) != std::string::npos)) {
+            if (LeftUntouched(name, result.err)) {
                 const auto before = earlier.find(name);
                 if (before == earlier.end()) {
                     EXPECT_FALSE(written.has_value()) << name << " was left behind by a row that created nothing";
@@ -252,6 +269,32 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
 
 INSTANTIATE_TEST_SUITE_P(EachCall, FaultInjectionSweep, ::testing::ValuesIn(CASES), CaseName);
 
+// The number of the first relative seek that a clean run of the tool on
+// `image` makes: where the walk over the disks seeks past the end of the
+// file, the C library gets there by a seek to a block's start, a read of
+// the block and a relative seek. 0 when it makes none.
+int FirstRelativeSeek(const std::string& strace, const Bytes& image)
+{
+    ToolRun traced;
+    WriteFile(traced.ImagePath(), image);
+    const fs::path trace = traced.In() / "trace";
+    EXPECT_EQ(0, RunProgramDirectly(strace, {"-qq", "-o", trace.string(), "-e", "trace=lseek", D88CUT_PATH,
+                                             traced.ImagePath()},
+                                    traced.Out())
+                     .exitStatus);
+    const Bytes traceBytes = ReadFile(trace).value_or(Bytes());
+    int seeks = 0;
+    for (const std::string& line : Lines(std::string(traceBytes.begin(), traceBytes.end()))) {
+        if (line.rfind("lseek(", 0) == 0) {
+            ++seeks;
+            if (line.find("SEEK_CUR") != std::string::npos) {
+                return seeks;
+            }
+        }
+    }
+    return 0;
+}
+
 // Cause: a seek that failed inside the C library after it had refilled the
 // stream's buffer left the library believing that the buffer held the start
 // of the file, so the disk header and every extract were read from the
@@ -263,28 +306,8 @@ TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
         GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
     }
     const Bytes image = d88images::DecoyImage();
-    // The walk over the disks seeks to where the next would start, 100
-    // bytes past the end of the file; the C library gets there by a seek to
-    // a block's start, a read of the block and a relative seek. That
-    // relative seek is the one made to fail.
-    ToolRun traced;
-    WriteFile(traced.ImagePath(), image);
-    const fs::path trace = traced.In() / "trace";
-    ASSERT_EQ(0, RunProgramDirectly(strace, {"-qq", "-o", trace.string(), "-e", "trace=lseek", D88CUT_PATH,
-                                             traced.ImagePath()},
-                                    traced.Out())
-                     .exitStatus);
-    const Bytes traceBytes = ReadFile(trace).value_or(Bytes());
-    int relativeSeek = 0;
-    int seeks = 0;
-    for (const std::string& line : Lines(std::string(traceBytes.begin(), traceBytes.end()))) {
-        if (line.rfind("lseek(", 0) == 0) {
-            ++seeks;
-            if (relativeSeek == 0 && line.find("SEEK_CUR") != std::string::npos) {
-                relativeSeek = seeks;
-            }
-        }
-    }
+    // That relative seek of the walk over the disks is the one made to fail.
+    const int relativeSeek = FirstRelativeSeek(strace, image);
     if (relativeSeek == 0) {
         GTEST_SKIP() << "this C library seeks past the end without a relative seek";
     }
@@ -300,6 +323,46 @@ TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
     expected.exitStatus = 2;
     expected.err = ReadErrorLine(tool.ImagePath(), std::strerror(EIO));
     tool.Check(result, expected);
+}
+
+// Cause: the image was identified only after its disks had been indexed;
+// when a seek failed then and the stream could not be made anew (dup
+// failing with EMFILE), the image's identity was lost, and standard output
+// and standard error, both files, were taken as possibly the image: status
+// 2 and nothing told anywhere. Fix: the reader identifies the file the
+// moment it opens it.
+TEST(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    const Bytes image = d88images::DecoyImage();
+    const int relativeSeek = FirstRelativeSeek(strace, image);
+    if (relativeSeek == 0) {
+        GTEST_SKIP() << "this C library seeks past the end without a relative seek";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    const fs::path log = tool.In() / "log";
+    Streams streams;
+    streams.out = StandardOutput::APPENDED_TO_FILE;
+    streams.err = StandardError::APPENDED_TO_FILE;
+    streams.file = log.string();
+    const ProgramResult result = RunProgram(
+        strace,
+        {"-qq", "-o", "/dev/null", "-e", "inject=lseek:error=EIO:when=" + std::to_string(relativeSeek), "-e",
+         "inject=dup:error=EMFILE", D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), "", false, streams);
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_EQ(image, ReadFile(tool.ImagePath()).value_or(Bytes()));
+    std::string expected = ReadErrorLine(tool.ImagePath(), std::strerror(EMFILE));
+    for (const CutRow& row : CUT_ROWS) {
+        expected += NotFoundLine(row);
+    }
+    const Bytes logged = ReadFile(log).value_or(Bytes());
+    EXPECT_EQ(expected, std::string(logged.begin(), logged.end()));
+    EXPECT_EQ(std::set<std::string>(), ListDir(tool.Out()));
 }
 
 struct UnknownImageCase {

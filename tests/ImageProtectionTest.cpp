@@ -254,6 +254,68 @@ INSTANTIATE_TEST_SUITE_P(
         OntoAnOutputCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
     [](const ::testing::TestParamInfo<OntoAnOutputCase>& info) { return std::string(info.param.name); });
 
+struct OneFileCase {
+    const char* name;
+    Route route;
+    const char* earlier;  // the row written first
+    const char* later;    // the row whose name leads to the same file
+    bool earlierExists;   // the earlier output's file is there before the run
+};
+
+class TwoOutputsThatAreOneFileTest : public ::testing::TestWithParam<OneFileCase> {};
+
+// Cause: each output was checked against the image and the standard
+// streams, but not against the outputs written before it, so with
+// `ln -s OP OVER` OVER's extract was written over OP's and the run exited
+// 0. Fix: every output opened is remembered, and a later one that is the
+// same file is refused.
+TEST_P(TwoOutputsThatAreOneFileTest, TheLaterIsRefusedAndTheEarlierStaysWhole)
+{
+    const OneFileCase& c = GetParam();
+    ToolRun tool;
+    const fs::path earlier = tool.Out() / c.earlier;
+    const fs::path later = tool.Out() / c.later;
+    if (c.earlierExists) {
+        WriteFile(earlier, Filled(3, 'x'));
+    }
+    if (c.route == Route::SYMLINK) {
+        fs::create_symlink(c.earlier, later);
+    } else {
+        fs::create_hard_link(earlier, later);
+    }
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = SameFileLine(c.later, c.earlier);
+    if (c.route == Route::SYMLINK) {
+        expected.files.erase(c.later);
+        expected.otherEntries = {c.later};
+    } else {
+        expected.files[c.later] = expected.files[c.earlier];
+    }
+    tool.Check(tool.Run(StandardDisk(80).Build()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, TwoOutputsThatAreOneFileTest,
+    ::testing::Values(OneFileCase{"SymlinkToANewOutput", Route::SYMLINK, "OP", "OVER", false},
+                      OneFileCase{"SymlinkToAnOldOutput", Route::SYMLINK, "END", "DEMO2", true},
+                      OneFileCase{"HardLink", Route::HARD_LINK, "OP", "DEMO2", true}),
+    [](const ::testing::TestParamInfo<OneFileCase>& info) { return std::string(info.param.name); });
+
+// A name that is a symbolic link to a missing file has that file made and
+// written, as a shell's `>` would make it.
+TEST(ImageProtectionTest, ADanglingLinkHasItsTargetMadeAndWritten)
+{
+    ToolRun tool;
+    fs::create_symlink("target", tool.Out() / "OP");
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.files["target"] = expected.files["OP"];
+    expected.files.erase("OP");
+    expected.otherEntries = {"OP"};
+    tool.Check(tool.Run(StandardDisk(80).Build()), expected);
+    EXPECT_TRUE(fs::is_symlink(tool.Out() / "OP"));
+}
+
 // With standard error on the image, a run with nothing to tell still fails:
 // the status is all that can tell the fault.
 TEST(ImageProtectionTest, StandardErrorOnTheImageFailsEvenACleanRun)

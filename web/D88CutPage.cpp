@@ -10,6 +10,8 @@
 
 // The page's reader, like the program's, lives for as long as the page.
 D88File g_d88;
+// What the last run did, for the page to show row by row.
+RunOutcome g_outcome;
 
 // Cuts the extracts of the image at `imagePath` into the current directory
 // and returns the exit status that the console program would. The image is
@@ -17,7 +19,7 @@ D88File g_d88;
 // can remove it.
 extern "C" EMSCRIPTEN_KEEPALIVE int d88cut_run(const char* imagePath)
 {
-    const int status = CutImage(imagePath);
+    const int status = CutImage(g_d88, imagePath, g_outcome);
     g_d88.Open(nullptr);
     return status;
 }

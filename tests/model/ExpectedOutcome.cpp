@@ -57,6 +57,11 @@ std::string IsTheImageLine(const std::string& name)
     return "d88cut: " + name + ": is the image file itself; not overwritten\n";
 }
 
+std::string SameFileLine(const std::string& name, const std::string& earlier)
+{
+    return "d88cut: " + name + ": is the same file as " + earlier + "; not written\n";
+}
+
 std::string ReadErrorLine(const std::string& imagePath, const std::string& reason)
 {
     return "d88cut: " + imagePath + ": read error: " + reason + "\n";

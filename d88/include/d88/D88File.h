@@ -70,7 +70,9 @@ public:
     // Finds the sector with ID (c, h, r, n) on track index `track` of the
     // selected disk and copies up to `maxLength` bytes of its data into
     // `buffer`. Returns the number of bytes copied; 0 when the track cannot
-    // be used or holds no such sector before its scan ends.
+    // be used or holds no such sector before its scan ends. A null `buffer`
+    // counts as one of 0 bytes: the sector is looked for and nothing is
+    // copied, so the result is 0. The same holds for the two calls below.
     int32_t ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                        uint8_t* buffer, int32_t maxLength);
 

@@ -47,8 +47,10 @@ public:
     void Close();
     void ForgetError() { m_firstError = 0; }
     bool IsOpen() const { return m_file != nullptr || m_calls != nullptr; }
-    // Which file is open: 0 with `identity` filled in, ENOENT when none is,
-    // or the system's errno.
+    // Which file was opened: 0 with `identity` filled in, ENOENT when none
+    // is, or the system's errno. The file is identified as soon as it is
+    // opened, so the answer holds even after a failed call has made the
+    // stream give the file up.
     int Identify(FileIdentity& identity) const;
 
     // The errno of the first read or seek of needed bytes that failed with
@@ -92,6 +94,9 @@ private:
     const D88StreamCalls* m_calls;  // or null for the file's own
     void* m_context;
     int m_firstError;
+    // Which file Open opened, or why that is unknown (ENOENT after Close).
+    FileIdentity m_identity;
+    int m_identityError;
     // Where the stream stands, as the stream's own seeks and reads have
     // moved it: the position to seek back to when a read is interrupted;
     // -1 when unknown.

@@ -26,9 +26,10 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b)
     return a.file == b.file && (a.volume == b.volume || a.volume == 0 || b.volume == 0);
 }
 
-// Each returns 0 and fills in `identity`, or returns an errno value. A
-// descriptor is the C library's number of an open file (0 to 2 are the
-// standard streams).
+// Each returns 0 and fills in `identity`, or returns an errno value:
+// ENODEV for a console, a pipe or a device on Windows, which has no
+// identity there, and which no file on a disk can be. A descriptor is the
+// C library's number of an open file (0 to 2 are the standard streams).
 int IdentifyStream(std::FILE* stream, FileIdentity& identity);
 int IdentifyDescriptor(int descriptor, FileIdentity& identity);
 

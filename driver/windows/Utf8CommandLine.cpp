@@ -1,7 +1,5 @@
 #include "driver/Utf8CommandLine.h"
 
-#ifdef _WIN32
-
 #include <cstdlib>
 
 #include <windows.h>
@@ -40,9 +38,3 @@ void TakeArgumentsAsUtf8(int& argc, char**& argv)
     argc = count;
     argv = pointers;
 }
-
-#else
-
-void TakeArgumentsAsUtf8(int&, char**&) {}
-
-#endif

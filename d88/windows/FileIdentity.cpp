@@ -2,16 +2,10 @@
 
 #include <cerrno>
 
-#ifdef _WIN32
 #include <io.h>
 #include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
 
 namespace d88 {
-
-#ifdef _WIN32
 
 int IdentifyDescriptor(int descriptor, FileIdentity& identity)
 {
@@ -55,24 +49,5 @@ int IdentifyStream(std::FILE* stream, FileIdentity& identity)
 {
     return IdentifyDescriptor(_fileno(stream), identity);
 }
-
-#else
-
-int IdentifyDescriptor(int descriptor, FileIdentity& identity)
-{
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        return errno != 0 ? errno : EIO;
-    }
-    identity = FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    return 0;
-}
-
-int IdentifyStream(std::FILE* stream, FileIdentity& identity)
-{
-    return IdentifyDescriptor(fileno(stream), identity);
-}
-
-#endif
 
 }  // namespace d88

@@ -1,0 +1,69 @@
+// What one run of the tool did, as data: one outcome for each row of the
+// table and a few facts about the image and the standard streams. The
+// console's lines and the page's rows are both made from it; nothing reads
+// them back out of a message.
+#ifndef DRIVER_RUNOUTCOME_H
+#define DRIVER_RUNOUTCOME_H
+
+#include <cstdint>
+
+#include "driver/CutTable.h"
+#include "driver/SystemReason.h"
+
+// Exit statuses of the tool.
+constexpr int EXIT_ALL_EXTRACTED = 0;
+constexpr int EXIT_USAGE_OR_OPEN = 1;
+constexpr int EXIT_INCOMPLETE = 2;
+
+enum class ExtractResult {
+    WRITTEN,             // read and written in full
+    CUT_SHORT,           // written at full size; only `delivered` bytes were read, the rest is zero
+    NOT_FOUND,           // the run's first sector is not on the disk: no file is touched
+    NOT_CREATED,         // the file could not be opened or created (`reason`): it is as it was
+    WRITE_FAILED,        // `reason`; the file holds what was written before the failure
+    CLOSE_FAILED,        // `reason`; the data may not have reached the file
+    IS_THE_IMAGE,        // refused, untouched
+    IS_STANDARD_OUTPUT,  // refused, untouched
+    IS_STANDARD_ERROR,   // refused, untouched
+    SAME_AS_EARLIER,     // refused, untouched: the same file as the output `earlier`
+    MAY_BE_EARLIER,      // refused, untouched: cannot be told apart from `earlier`, whose identity is unknown (`reason`)
+};
+
+struct ExtractOutcome {
+    const char* name;  // the output's name
+    int32_t track;     // the track index and sector number R of the run's first sector
+    int32_t sector;
+    int32_t wanted;    // the bytes of the run, and the most that can be delivered
+    ExtractResult result;
+    int32_t delivered;      // bytes of the run that were read
+    bool pastAddressLimit;  // the run stopped at the last position that the reader addresses
+    Reason reason;          // for NOT_CREATED, WRITE_FAILED, CLOSE_FAILED and MAY_BE_EARLIER
+    const char* earlier;    // for SAME_AS_EARLIER and MAY_BE_EARLIER
+};
+
+// Whether a standard stream leads to the image that the run reads.
+enum class ImageContact { NONE, IS_THE_IMAGE, MAY_BE_THE_IMAGE };
+
+struct RunOutcome {
+    const char* imagePath;
+    bool opened;
+    Reason openFailure;  // when the image could not be opened
+    bool noDiskImage;    // opened, and holds no disk image that could be selected
+    int readError;       // the errno of the first failed read of the image, or 0
+    // Standard output led to the image, or may have: the cutting lines were
+    // not written. Otherwise, whether a line was lost, and why.
+    ImageContact standardOutputContact;
+    bool standardOutputFailed;
+    Reason standardOutputFailure;
+    // Standard error led to the image, or may have: nothing was told there.
+    bool standardErrorSilenced;
+    int32_t rowCount;  // the rows walked so far
+    ExtractOutcome rows[CUT_ROW_COUNT];
+    int status;
+};
+
+// Whether a row's run delivered data: a cutting line was printed for it,
+// and its file written or refused.
+inline bool Delivered(const ExtractOutcome& outcome) { return outcome.result != ExtractResult::NOT_FOUND; }
+
+#endif  // DRIVER_RUNOUTCOME_H

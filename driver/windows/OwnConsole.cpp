@@ -1,0 +1,57 @@
+#include "driver/OwnConsole.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <windows.h>
+
+#include "driver/RunOutcome.h"
+#include "driver/StandardError.h"
+#include "driver/TableWords.h"
+
+namespace {
+
+// The current folder, where the extracts are written, in UTF-8 as the
+// messages take it; "the current folder" when it cannot be told.
+const char* CurrentFolder()
+{
+    static char folder[3 * 32768];
+    static wchar_t wide[32768];
+    const DWORD length = GetCurrentDirectoryW(32768, wide);
+    if (length == 0 || length >= 32768 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder, sizeof folder, nullptr, nullptr) == 0) {
+        return "the current folder";
+    }
+    return folder;
+}
+
+}  // namespace
+
+void EndRunInOwnConsole(int status)
+{
+    DWORD processes[2];
+    const DWORD count = GetConsoleProcessList(processes, 2);
+    DWORD mode = 0;
+    const bool inputIsTheConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    if (!ShouldWaitBeforeClosing(count, inputIsTheConsole)) {
+        return;
+    }
+    switch (status) {
+    case EXIT_ALL_EXTRACTED:
+        PrintError("\nThe %s extracts were written to %s\n", ExtractCountWord(), CurrentFolder());
+        break;
+    case EXIT_INCOMPLETE:
+        PrintError("\nNot every extract was written in full (see above); what was written is in %s\n",
+                   CurrentFolder());
+        break;
+    default:
+        PrintError("\nNothing was written. Drop a .d88 file onto d88cut.exe to cut it; the extracts then go "
+                   "into the folder that Windows starts the program in.\n");
+        break;
+    }
+    PrintError("Press Enter to close this window.\n");
+    for (int c = std::getchar(); c != EOF && c != '\n';) {
+        c = std::getchar();
+    }
+}
+
