@@ -86,10 +86,10 @@ void D88Stream::NoteError(int error)
     }
 }
 
-void D88Stream::Renew()
+int D88Stream::Renew()
 {
     if (m_calls != nullptr) {
-        return;  // the calls given hold nothing to renew
+        return 0;  // the calls given hold nothing to renew
     }
     // A duplicate of the descriptor leads to the same open file, so it is
     // still the file that was opened and identified, whatever has happened
@@ -100,13 +100,12 @@ void D88Stream::Renew()
     std::fclose(m_file);
     m_file = renewed;
     if (m_file == nullptr) {
-        // The file can no longer be read: every later call finds no file,
-        // and the error is told.
-        NoteError(error);
-        return;
+        // The file can no longer be read: every later call finds no file.
+        return error != 0 ? error : EIO;
     }
     // The same buffer as before, which the closed stream no longer uses.
     (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
+    return 0;
 }
 
 int D88Stream::CallSeek(int64_t position)
@@ -147,9 +146,14 @@ int D88Stream::Seek(int64_t position)
         if (error == EOVERFLOW) {
             return error;  // not sought at all
         }
-        Renew();
+        // The seek's own failure is the one told; a renewal that fails
+        // after an interruption is told instead.
+        const int renewError = Renew();
         if (error != EINTR) {
             return error;
+        }
+        if (renewError != 0) {
+            return renewError;
         }
     }
 }
@@ -173,9 +177,9 @@ int32_t D88Stream::Read(uint8_t* buffer, int32_t size, int& error)
         // where the last good byte left it.
         const int64_t resumeAt = m_position;
         m_position = -1;
-        Renew();
-        if (failure != EINTR) {
-            error = failure;
+        const int renewError = Renew();
+        if (failure != EINTR || renewError != 0) {
+            error = failure != EINTR ? failure : renewError;
             break;
         }
         const int seekError = resumeAt >= 0 ? Seek(resumeAt) : EIO;

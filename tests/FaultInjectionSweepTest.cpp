@@ -30,11 +30,15 @@ struct SweepCase {
     const char* syscall;
     int error;
     const char* errorName;
+    const char* label = "";  // told apart from another case of the same call and error
+    // A fault injected besides, in every run: a call that a clean run does
+    // not make, but a failing one does.
+    const char* besides = nullptr;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
 {
-    return std::string(info.param.syscall) + "_" + info.param.errorName;
+    return std::string(info.param.syscall) + "_" + info.param.errorName + info.param.label;
 }
 
 // The calls through which the program meets files, with the errors that
@@ -46,6 +50,11 @@ const SweepCase CASES[] = {
     {"close", EIO, "EIO"},        {"newfstatat", EIO, "EIO"},
     {"fstat", EIO, "EIO"},        {"fcntl", ENOMEM, "ENOMEM"},
     {"fcntl", EINTR, "EINTR"},    {"ftruncate", EIO, "EIO"},
+    {"unlink", EIO, "EIO"},       {"unlinkat", EIO, "EIO"},
+    // A failed seek or read makes the reader's stream anew through a
+    // duplicate of its descriptor; here that fails too, and the stream is lost.
+    {"lseek", EIO, "EIO", "_DupFailing", "inject=dup:error=EMFILE"},
+    {"read", EIO, "EIO", "_DupFailing", "inject=dup:error=EMFILE"},
 };
 
 std::string FindStrace()
@@ -105,6 +114,44 @@ protected:
         WriteFile(tool.ImagePath(), image);
         for (const auto& [name, bytes] : earlier) {
             WriteFile(tool.Out() / name, bytes);
+        }
+    }
+
+    std::vector<std::string> StraceArguments(const std::string& inject, const ToolRun& tool) const
+    {
+        std::vector<std::string> arguments = {"-qq", "-o", "/dev/null", "-e", inject};
+        if (GetParam().besides != nullptr) {
+            arguments.insert(arguments.end(), {"-e", GetParam().besides});
+        }
+        arguments.insert(arguments.end(), {D88CUT_PATH, tool.ImagePath()});
+        return arguments;
+    }
+
+    // The same fault again, with standard error on a file as in
+    // `d88cut img.d88 2>err.log`: a run that fails says why there too.
+    // Only a run that could not tell which file the image is, which the
+    // run through pipes shows as every output refused, must leave the log
+    // empty, for the log may then be the image.
+    void CheckToldInALog(const ToolRun& piped, const std::string& inject, const ProgramResult& throughPipes)
+    {
+        ToolRun tool;
+        Prepare(tool);
+        const fs::path log = tool.In() / "err.log";
+        Streams streams;
+        streams.err = StandardError::APPENDED_TO_FILE;
+        streams.file = log.string();
+        const ProgramResult result = RunProgram(strace, StraceArguments(inject, tool), tool.Out(), "", false, streams);
+        (void)piped;
+        const Bytes logged = ReadFile(log).value_or(Bytes());
+        const std::string told(logged.begin(), logged.end());
+        size_t refused = 0;
+        for (const std::string& line : Lines(throughPipes.err)) {
+            refused += line.find(": cannot create the file: ") != std::string::npos ? 1 : 0;
+        }
+        if (refused == clean.files.size()) {
+            EXPECT_EQ("", told) << "the log may be the image";
+        } else if (result.exitStatus == 2) {
+            EXPECT_NE("", told) << "a run that failed told nothing in its log";
         }
     }
 
@@ -182,8 +229,7 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
         // Through pipes: a failure that keeps the image's identity unknown
         // would otherwise leave standard output and standard error, files
         // on a disk, taken as possibly the image, and nothing told.
-        const ProgramResult result = RunProgramThroughPipes(
-            strace, {"-qq", "-o", "/dev/null", "-e", inject, D88CUT_PATH, tool.ImagePath()}, tool.Out());
+        const ProgramResult result = RunProgramThroughPipes(strace, StraceArguments(inject, tool), tool.Out());
 
         ASSERT_NE(-1, result.exitStatus) << "killed by a signal; stderr:\n" << result.err;
         EXPECT_EQ(image, ReadFile(tool.ImagePath()).value_or(Bytes())) << "the image changed";
@@ -257,6 +303,7 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
                     << result.err;
             }
         }
+        CheckToldInALog(tool, inject, result);
         if (testing::Test::HasFailure()) {
             return;  // one failing call is enough to look at
         }
@@ -356,7 +403,8 @@ TEST(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
         tool.Out(), "", false, streams);
     EXPECT_EQ(2, result.exitStatus);
     EXPECT_EQ(image, ReadFile(tool.ImagePath()).value_or(Bytes()));
-    std::string expected = ReadErrorLine(tool.ImagePath(), std::strerror(EMFILE));
+    // The seek's own failure is told, not the renewal's after it.
+    std::string expected = ReadErrorLine(tool.ImagePath(), std::strerror(EIO));
     for (const CutRow& row : CUT_ROWS) {
         expected += NotFoundLine(row);
     }

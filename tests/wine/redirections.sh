@@ -45,6 +45,54 @@ wine "$exe" img.d88 >/dev/null 2>>OVER || status=$?
 [ "$(tr -d '\r' <OVER)" = "d88cut: OVER: is standard error; not written" ] || fail "2>>OVER: OVER holds $(cat OVER)"
 echo "under wine: standard streams on the image or an output are not written; a log is"
 
+# Two outputs that are one file: the later one is refused, the earlier
+# stays whole.
+"$native" img.d88 >/dev/null
+mkdir native-out && mv OP OVER END DEMO1 DEMO2 native-out/
+for link in symbolic hard; do
+  clean
+  if [ "$link" = symbolic ]; then
+    ln -s OP OVER
+    later=OVER earlier=OP
+  else
+    echo old >OP
+    ln OP DEMO2
+    later=DEMO2 earlier=OP
+  fi
+  status=0
+  wine "$exe" img.d88 >/dev/null 2>err.txt || status=$?
+  [ "$status" -eq 2 ] || fail "$link link: status $status, not 2"
+  [ "$(tr -d '\r' <err.txt)" = "d88cut: $later: is the same file as $earlier; not written" ] ||
+    fail "$link link: $(cat err.txt)"
+  cmp -s OP native-out/OP || fail "$link link: OP is not OP's extract"
+done
+clean
+echo "under wine: an output that is the same file as an earlier one is refused, and the earlier stays whole"
+
+# An image that is a device, with both logs files: they say what befell
+# the run, as they would on a pipe.
+for device in NUL AUX.d88; do
+  status=0
+  wine "$exe" "$device" >out.log 2>err.log || status=$?
+  [ "$status" -eq 2 ] || fail "$device: status $status, not 2"
+  [ ! -s out.log ] || fail "$device: standard output holds $(cat out.log)"
+  first=$(head -n 1 err.log | tr -d '\r')
+  [ "$first" = "d88cut: $device: no disk image in the file" ] || fail "$device: $(cat err.log)"
+  [ "$(wc -l <err.log)" -eq 6 ] || fail "$device: $(cat err.log)"
+done
+echo "under wine: an image that is a device leaves logs that are files to say so"
+
+# Options as people type them.
+for help in -h /?; do
+  wine "$exe" "$help" >help.txt || fail "$help: status $?"
+  head -n 1 help.txt | tr -d '\r' | grep -q '^Usage: .* \[d88file\]$' || fail "$help: $(cat help.txt)"
+done
+status=0
+wine "$exe" --verison >/dev/null 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "--verison: status $status, not 1"
+[ "$(tr -d '\r' <err.txt | head -n 1)" = "d88cut: unrecognized option '--verison'" ] || fail "--verison: $(cat err.txt)"
+echo "under wine: -h and /? answer as --help does, and a mistyped option is a usage error"
+
 # A full disk: each extract that does not fit says so with the system's own
 # reason, and those left empty are the same as the native program leaves.
 mkdir full

@@ -79,8 +79,9 @@ private:
     // The calls of the file itself, or of the calls given.
     int CallSeek(int64_t position);
     size_t CallRead(uint8_t* buffer, size_t size, int& error);
-    // Makes the stream anew after a failed call.
-    void Renew();
+    // Makes the stream anew after a failed call: 0, or the errno of the
+    // call that failed to, and the file is then given up.
+    int Renew();
 
     // Seeks through CallSeek, making an interrupted seek again and
     // renewing the stream after any failure; 0 or the errno.
