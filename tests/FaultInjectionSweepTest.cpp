@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "images/MadeImages.h"
 #include "tests/harness/ToolRun.h"
@@ -411,6 +412,75 @@ TEST(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
     const Bytes logged = ReadFile(log).value_or(Bytes());
     EXPECT_EQ(expected, std::string(logged.begin(), logged.end()));
     EXPECT_EQ(std::set<std::string>(), ListDir(tool.Out()));
+}
+
+// Cause: a new output whose C stream could not be made was removed again
+// by its name, so a file that another process had renamed onto that name
+// in between was deleted. Fix: outputs are written through the descriptor
+// that created them, nothing can fail between creating and writing, and no
+// output is ever removed.
+TEST(RaceTest, AFileRenamedOntoANewOutputIsNeverRemoved)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    const Bytes image = StandardDisk(80).Build();
+    // Which openat creates OP, in a run into an empty directory.
+    ToolRun traced;
+    WriteFile(traced.ImagePath(), image);
+    const fs::path trace = traced.In() / "trace";
+    ASSERT_EQ(0, RunProgramDirectly(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat", D88CUT_PATH,
+                                             traced.ImagePath()},
+                                    traced.Out())
+                     .exitStatus);
+    const Bytes traceBytes = ReadFile(trace).value_or(Bytes());
+    int opens = 0;
+    int creation = 0;
+    for (const std::string& line : Lines(std::string(traceBytes.begin(), traceBytes.end()))) {
+        if (line.rfind("openat(", 0) == 0) {
+            ++opens;
+            if (creation == 0 && line.find("\"OP\"") != std::string::npos && line.find("O_EXCL") != std::string::npos) {
+                creation = opens;
+            }
+        }
+    }
+    ASSERT_NE(0, creation) << "the trace shows no creation of OP";
+
+    // The run is held for 1.5 s just after it has created OP; meanwhile a
+    // file of the user's is renamed onto that name, as `mv -f mine OP` does.
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    const fs::path mine = tool.In() / "mine";
+    const Bytes mineBytes = Filled(77, 0x6D);
+    WriteFile(mine, mineBytes);
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        fs::rename(mine, tool.Out() / "OP");
+    });
+    const fs::path calls = tool.In() / "calls";
+    const ProgramResult result = RunProgramDirectly(
+        strace,
+        // A call is tampered with only where it is traced.
+        {"-qq", "-o", calls.string(), "-e", "trace=openat,fcntl,unlink,unlinkat,rename,renameat,renameat2", "-e",
+         "inject=openat:delay_exit=1500000:when=" + std::to_string(creation),
+         // Every fcntl past the two that look at the standard streams fails:
+         // where an output's C stream was made, making it failed here.
+         "-e", "inject=fcntl:error=ENOMEM:when=3+", D88CUT_PATH, tool.ImagePath()},
+        tool.Out());
+    user.join();
+    EXPECT_NE(-1, result.exitStatus) << result.err;
+    EXPECT_EQ(mineBytes, ReadFile(tool.Out() / "OP").value_or(Bytes())) << "the user's file is gone or changed";
+    const Bytes made = ReadFile(calls).value_or(Bytes());
+    for (const std::string& line : Lines(std::string(made.begin(), made.end()))) {
+        EXPECT_TRUE(line.rfind("openat(", 0) == 0 || line.rfind("fcntl(", 0) == 0) << "the run made " << line;
+    }
+    const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
+    for (const auto& [name, bytes] : clean.files) {
+        if (name != "OP") {
+            EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name;
+        }
+    }
 }
 
 struct UnknownImageCase {

@@ -228,5 +228,25 @@ TEST_P(TruncatedFileTest, TheFileEndingEarlyEndsTheScan)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedFileTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
 
+class NullBufferTest : public ReaderTest {};
+
+// Cause: a lookup asked for 0 bytes with no buffer copied them with
+// memcpy(nullptr, ..., 0), which the C library does not allow. Fix: no
+// copy is made for no bytes, and a null buffer counts as one of 0 bytes.
+TEST_F(NullBufferTest, ANullBufferGetsNothingAndIsNeverWrittenTo)
+{
+    DiskImage disk;
+    disk.SetTrack(12, StandardTrack(12));
+    OpenDisk(disk.Build());
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, nullptr, 0));
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, nullptr, 256));
+    EXPECT_EQ(0, reader.ReadTrackIds(12, nullptr, 0));
+    EXPECT_EQ(0, reader.ReadTrackIds(12, nullptr, 64));
+    EXPECT_EQ(0, reader.ReadSectors(12, 6, 0, 1, 1, nullptr, 512));
+    // The reader is as good as before.
+    uint8_t sector[256];
+    EXPECT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, sector, 256));
+}
+
 }  // namespace
 }  // namespace d88test
