@@ -160,7 +160,6 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
     if (!SeekToTrack(track, position)) {
         return 0;
     }
-    static_assert(SCAN_BLOCK_SIZE == D88TrackScan::BLOCK_SIZE, "the reader holds a scan's block");
     D88TrackScan scan(m_stream, m_scanBlock, position);
     const int32_t copied = FindSector(scan, SoughtId(c, h, r, n), buffer, maxLength);
     if (scan.NeededPastLimit() >= 0) {

@@ -30,15 +30,15 @@ bool D88TrackScan::Refill(int32_t count)
 // differs.
 void D88TrackScan::ReadAheadBlock()
 {
-    int32_t want = m_read < FIRST_READ ? FIRST_READ : m_read < LARGEST_READ ? m_read : LARGEST_READ;
-    if (want > BLOCK_CAPACITY - m_end) {
-        want = BLOCK_CAPACITY - m_end;
+    int32_t want = m_read < FIRST_READ ? FIRST_READ : m_read < d88::SCAN_LARGEST_READ ? m_read : d88::SCAN_LARGEST_READ;
+    if (want > d88::SCAN_BLOCK_SIZE - m_end) {
+        want = d88::SCAN_BLOCK_SIZE - m_end;
     }
     bool failed = false;
     const int32_t got = m_stream.ReadAhead(m_block + m_end, want, failed);
     m_end += got;
     // Counted only up to the largest read, so it cannot overflow.
-    m_read = m_read < LARGEST_READ ? m_read + got : LARGEST_READ;
+    m_read = m_read < d88::SCAN_LARGEST_READ ? m_read + got : d88::SCAN_LARGEST_READ;
     if (failed) {
         // The bytes that came are good; where the stream stands is unknown.
         m_readAheadFailed = true;

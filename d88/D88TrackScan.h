@@ -26,13 +26,8 @@ public:
     // signed 32-bit values, so 2^31.
     static constexpr int64_t POSITION_END = int64_t{INT32_MAX} + 1;
 
-    // The bytes of the block that a scan reads into: a largest read behind
-    // the few bytes of a record header that it may still hold when it is
-    // refilled.
-    static constexpr int32_t BLOCK_SIZE = 65536 + D88_SECTOR_HEADER_SIZE;
-
     // The stream must stand at `position`, the track's first record;
-    // `block` holds BLOCK_SIZE bytes.
+    // `block` holds d88::SCAN_BLOCK_SIZE bytes.
     D88TrackScan(d88::D88Stream& stream, uint8_t* block, int32_t position)
         : m_stream(stream), m_block(block), m_position(position)
     {
@@ -87,11 +82,6 @@ public:
 
 private:
     static constexpr int32_t FIRST_READ = 512;
-    static constexpr int32_t LARGEST_READ = 65536;
-    // A largest read behind the few bytes of a record header that a block
-    // may still hold when it is refilled.
-    static constexpr int32_t BLOCK_CAPACITY = BLOCK_SIZE;
-    static_assert(BLOCK_CAPACITY == LARGEST_READ + D88_SECTOR_HEADER_SIZE, "the block holds a largest read");
 
     // Moves the held bytes to the front of the block and reads behind them
     // until at least `count` are held: ahead of need while that works, else
@@ -111,11 +101,11 @@ private:
     }
 
     d88::D88Stream& m_stream;
-    uint8_t* const m_block;  // BLOCK_CAPACITY bytes
+    uint8_t* const m_block;  // d88::SCAN_BLOCK_SIZE bytes
     int64_t m_position;  // file position of m_block[m_begin]; past POSITION_END only after Skip
     int32_t m_begin = 0;  // the held bytes are m_block[m_begin] to m_block[m_end - 1]
     int32_t m_end = 0;
-    int32_t m_read = 0;  // bytes read ahead by this scan, up to LARGEST_READ
+    int32_t m_read = 0;  // bytes read ahead by this scan, up to the largest read
     bool m_atEnd = false;  // a read ahead met the end of the file
     bool m_readAheadFailed = false;  // from then on only needed bytes are read
     bool m_streamInPlace = true;  // the stream stands just behind the held bytes

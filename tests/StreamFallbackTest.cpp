@@ -128,7 +128,7 @@ TEST_P(StreamFallbackTest, TakesOnlyTheImagesBytesAndTellsOnlyNeededFailures)
     file.deliveredBeforeFailing = c.deliveredBeforeFailing;
     file.interruptEachReadOnce = c.interruptEachReadOnce;
     ASSERT_TRUE(file.stream.SeekTo(TRACK_START));
-    static uint8_t block[D88TrackScan::BLOCK_SIZE];
+    static uint8_t block[d88::SCAN_BLOCK_SIZE];
     D88TrackScan scan(file.stream, block, TRACK_START);
 
     const Bytes data = FindBy(scan, 6, 0, static_cast<uint8_t>(c.sector));

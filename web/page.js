@@ -1,13 +1,12 @@
 // The page around the tool: it writes the picked image into the tool's
 // in-memory file system, runs the tool's own run on it, and shows what the
 // console would show and offers the files that the run wrote. Every rule
-// of the format and of the run is the tool's; this only shows its results,
-// and knows nothing of the tool's table: the extracts are whatever the run
-// printed lines for and wrote.
+// of the format and of the run is the tool's; this only shows its results.
+// What became of each extract the run hands back as data, row by row, and
+// the page words it in its own language; it reads nothing out of the
+// tool's messages, which it shows as they are.
 'use strict';
 (function () {
-  // The open-failure message, which the tool writes in Shift-JIS.
-  const OPEN_FAILURE = '\u30D5\u30A1\u30A4\u30EB\u3092\u30AA\u30FC\u30D7\u30F3\u3067\u304D\u307E\u305B\u3093.';
   // The reader addresses positions below 2^31, and the page holds the whole
   // file in one array.
   const LARGEST_FILE = 2 ** 31;
@@ -105,43 +104,47 @@
     return anchor;
   }
 
-  // The files that the run wrote, one row each in the order of the lines
-  // that the run printed for them, and a row for each that it named in a
-  // line but did not write. A name is the subject of a "cutting ... NAME"
-  // line or of a "d88cut: NAME: ..." line that is not about the image or
-  // standard output.
-  function rowsOf(imageName, texts, files) {
-    const rows = new Map();
-    const row = (name) => {
-      if (!rows.has(name)) {
-        rows.set(name, { name, lines: [], read: null });
-      }
-      return rows.get(name);
-    };
-    for (const line of texts) {
-      const cutting = /^cutting \.\.\. (.*)$/.exec(line.text);
-      const subject = /^d88cut: (.*?): (.*)$/.exec(line.text);
-      if (cutting) {
-        row(cutting[1]);
-      } else if (subject && subject[1] !== imageName && subject[1] !== 'standard output') {
-        const entry = row(subject[1]);
-        entry.lines.push(line.text);
-        const short = /^only (\d+) of (\d+) bytes read/.exec(subject[2]);
-        if (short) {
-          entry.read = Number(short[1]);
-        }
-      }
-    }
-    // A file written without any line, which the tool never does, is
-    // still offered.
-    for (const name of files.keys()) {
-      row(name);
-    }
-    return [...rows.values()];
-  }
+  // A system's reason in the page's language where the page knows it, as
+  // the tool words it otherwise.
+  const reasonText = (reason) => text('reasons')[reason.error] || reason.text;
 
-  function show(imageName, exitStatus, elapsed, texts, files) {
+  // The words of one row: what became of the extract.
+  function rowText(row) {
+    const limit = row.pastAddressLimit ? text('rowPastLimit') : '';
+    switch (row.result) {
+      case 'written':
+        return text('rowFull', row.size);
+      case 'cutShort':
+        return text('rowShort', row.size, row.delivered) + limit;
+      case 'notFound':
+        return text('rowNotFound', row.track, row.sector) + limit;
+      case 'notCreated':
+        return text('rowNotCreated', reasonText(row.reason));
+      case 'writeFailed':
+        return text('rowWriteFailed', reasonText(row.reason));
+      case 'closeFailed':
+        return text('rowCloseFailed', reasonText(row.reason));
+      case 'isTheImage':
+        return text('rowIsTheImage');
+      case 'isStandardOutput':
+      case 'isStandardError':
+        return text('rowIsAConsoleStream');
+      case 'sameAsEarlier':
+        return text('rowSameAsEarlier', row.earlier);
+      default:
+        return text('rowMayBeEarlier', row.earlier, reasonText(row.reason));
+    }
+  }
+  // Only a row written at its full size is offered: whole, or zero past
+  // the bytes that could be read, as its row says.
+  const offeredRow = (row) => row.result === 'written' || row.result === 'cutShort';
+
+  function show(imageName, outcome, elapsed, texts, files) {
+    const exitStatus = outcome.status;
     element('image-name').textContent = imageName;
+    // An image that could not be opened gets the tool's fixed Shift-JIS
+    // line first on standard error; the page glosses it.
+    let glossed = outcome.opened;
     for (const line of texts) {
       const item = document.createElement('li');
       item.dataset.stream = line.stream;
@@ -149,7 +152,8 @@
       span.className = 'line';
       span.textContent = line.text;
       item.append(span);
-      if (line.stream === 'err' && line.text === OPEN_FAILURE) {
+      if (line.stream === 'err' && !glossed) {
+        glossed = true;
         span.lang = 'ja';
         const gloss = document.createElement('span');
         gloss.className = 'gloss';
@@ -163,30 +167,31 @@
     status.dataset.image = imageName;
     status.dataset.elapsedMs = elapsed.toFixed(1);
 
-    const rows = rowsOf(imageName, texts, files);
-    const written = rows.filter((entry) => files.has(entry.name));
+    const rows = outcome.rows;
+    const written = rows.filter((row) => offeredRow(row) && files.has(row.name));
     const zipName = `${imageName.replace(/\.d88$/i, '')}-extracts.zip`;
     let zip = null;
     if (written.length > 0) {
       const contents = {};
-      for (const entry of written) {
-        contents[entry.name] = files.get(entry.name);
+      for (const row of written) {
+        contents[row.name] = files.get(row.name);
       }
       zip = fflate.zipSync(contents);
     }
     const items = [];
-    for (const entry of rows) {
+    for (const row of rows) {
       const item = document.createElement('li');
-      item.dataset.extract = entry.name;
+      item.dataset.extract = row.name;
+      item.dataset.result = row.result;
       const state = document.createElement('span');
       state.className = 'state';
-      if (files.has(entry.name)) {
-        item.append(link(entry.name, files.get(entry.name)), ': ', state);
+      if (written.includes(row)) {
+        item.append(link(row.name, files.get(row.name)), ': ', state);
       } else {
         state.classList.add('missing');
-        item.append(entry.name, ': ', state);
+        item.append(row.name, ': ', state);
       }
-      items.push({ item, state, entry });
+      items.push({ state, row });
       downloads.append(item);
     }
     let zipState = null;
@@ -199,23 +204,18 @@
     }
     // A run that found nothing at all was most likely given another kind of
     // file; one that could not open its image has said so already.
-    verdict.hidden = written.length > 0 || exitStatus === 1;
+    verdict.hidden = !outcome.opened || rows.some((row) => row.result !== 'notFound');
     redraw = () => {
       status.textContent = text('exitStatus', exitStatus,
-        text(exitStatus >= 0 && exitStatus <= 2 ? `status${exitStatus}` : 'statusOther'));
+        text(exitStatus >= 0 && exitStatus <= 2 ? `status${exitStatus}` : 'statusOther', rows.length));
       for (const gloss of consoleList.querySelectorAll('[data-gloss]')) {
         const meaning = text(gloss.dataset.gloss);
         gloss.textContent = meaning ? ` (“${meaning}”)` : '';
       }
-      for (const { state, entry } of items) {
-        if (!files.has(entry.name)) {
-          state.textContent = `${text('rowMissing')} ${entry.lines.join(' ')}`;
-        } else if (entry.read !== null) {
-          state.textContent = text('rowShort', files.get(entry.name).length, entry.read);
-        } else {
-          state.textContent = text('rowFull', files.get(entry.name).length);
-        }
+      for (const { state, row } of items) {
+        state.textContent = rowText(row);
       }
+      verdict.textContent = text('notAnImage', rows.length);
       if (zipState) {
         zipState.textContent = text('zip', zip.length, written.length);
       }
@@ -305,17 +305,15 @@
     partial.out = [];
     partial.err = [];
     const started = performance.now();
-    const exitStatus = module.ccall('d88cut_run', 'number', ['string'], [imageName]);
+    module.ccall('d88cut_run', 'number', ['string'], [imageName]);
     const elapsed = performance.now() - started;
-    // What the run wrote: every file of its directory but the image.
+    const outcome = JSON.parse(module.ccall('d88cut_outcome', 'string', [], []));
+    // What the run wrote: the file of each row that it says it wrote.
     const files = new Map();
-    const stat = (name) => FS.stat(`${directory}/${name}`);
-    const entries = FS.readdir(directory).filter((entry) => entry !== '.' && entry !== '..');
-    for (const entry of entries) {
-      if (entry !== imageName && FS.isFile(stat(entry).mode)) {
-        files.set(entry, FS.readFile(`${directory}/${entry}`));
-      }
+    for (const row of outcome.rows.filter(offeredRow)) {
+      files.set(row.name, FS.readFile(`${directory}/${row.name}`));
     }
+    const entries = FS.readdir(directory).filter((entry) => entry !== '.' && entry !== '..');
     // Nothing of this run stays for the next one.
     for (const entry of entries) {
       FS.unlink(`${directory}/${entry}`);
@@ -324,7 +322,7 @@
     FS.rmdir(directory);
 
     const texts = lines.map((line) => ({ stream: line.stream, text: decoder.decode(new Uint8Array(line.bytes)) }));
-    show(imageName, exitStatus, elapsed, texts, files);
+    show(imageName, outcome, elapsed, texts, files);
     const doneRedraw = redraw;
     redraw = () => {
       doneRedraw();

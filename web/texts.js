@@ -2,7 +2,8 @@
 // by side: one table, so that no text can exist in one language only (the
 // browser test checks that each entry has both, of the same kind). A text
 // with parts that vary is a function of them in both languages. The tool's
-// own lines are not here: the page shows them as the tool prints them.
+// own lines are not here: the page shows them as the tool prints them, and
+// words each extract's row itself from what the run hands back.
 'use strict';
 // eslint-disable-next-line no-unused-vars
 const D88CUT_TEXTS = {
@@ -57,7 +58,10 @@ const D88CUT_TEXTS = {
     en: (status, words) => `Exit status ${status}: ${words}`,
     ja: (status, words) => `終了ステータス ${status}：${words}`,
   },
-  status0: { en: 'All five extracts were written in full.', ja: '5 つすべてを完全に書き出しました。' },
+  status0: {
+    en: (count) => `All ${count} extracts were written in full.`,
+    ja: (count) => `${count} つのファイルをすべて完全に書き出しました。`,
+  },
   status1: {
     en: 'The image cannot be opened; nothing was written.',
     ja: 'イメージを開けなかったため、何も書き出していません。',
@@ -73,10 +77,61 @@ const D88CUT_TEXTS = {
     en: (size, read) => `${size} bytes, of which only the first ${read} could be read; the rest is zero`,
     ja: (size, read) => `${size} バイト。読み出せたのは先頭の ${read} バイトだけで、残りは 0 で埋めてあります`,
   },
-  rowMissing: { en: 'not written:', ja: '書き出していません：' },
+  rowNotFound: {
+    en: (track, sector) => `not written: its first sector (track ${track}, sector ${sector}) is not on the disk`,
+    ja: (track, sector) => `書き出していません：最初のセクター（トラック通し番号 ${track}、セクター ${sector}）がディスクにありません`,
+  },
+  rowNotCreated: {
+    en: (reason) => `not written: the file could not be created (${reason})`,
+    ja: (reason) => `書き出していません：ファイルを作成できませんでした（${reason}）`,
+  },
+  rowWriteFailed: {
+    en: (reason) => `not written in full: writing the file failed (${reason})`,
+    ja: (reason) => `ファイルへの書き込みに失敗したため、完全には書き出せていません（${reason}）`,
+  },
+  rowCloseFailed: {
+    en: (reason) => `perhaps not written in full: closing the file failed (${reason})`,
+    ja: (reason) => `ファイルを閉じるときに失敗したため、完全に書き出せたかどうか分かりません（${reason}）`,
+  },
+  rowIsTheImage: {
+    en: 'not written: this name is the image file itself, which is never written over',
+    ja: '書き出していません：この名前はイメージファイルそのものなので、上書きしません',
+  },
+  rowIsAConsoleStream: {
+    en: 'not written: this file is where the console\'s output goes',
+    ja: '書き出していません：このファイルはコンソールへの出力の行き先です',
+  },
+  rowSameAsEarlier: {
+    en: (earlier) => `not written: it is the same file as ${earlier}`,
+    ja: (earlier) => `書き出していません：${earlier} と同じファイルです`,
+  },
+  rowMayBeEarlier: {
+    en: (earlier, reason) => `not written: it cannot be told apart from ${earlier} (${reason})`,
+    ja: (earlier, reason) => `書き出していません：${earlier} と同じファイルかどうかを確かめられません（${reason}）`,
+  },
+  rowPastLimit: {
+    en: ' (past the 2 GiB that the reader addresses)',
+    ja: '（読み取れる 2 GiB の範囲より先です）',
+  },
+  // The system's reasons that the page words itself, by their errno names;
+  // any other is shown as the tool has it.
+  reasons: {
+    en: {
+      ENOSPC: 'No space left on device', EIO: 'I/O error', EACCES: 'Permission denied',
+      EPERM: 'Operation not permitted', EISDIR: 'Is a directory', ENOENT: 'No such file or directory',
+      ENOTDIR: 'Not a directory', EROFS: 'Read-only file system', EFBIG: 'File too large',
+      ENOMEM: 'Out of memory', EMFILE: 'Too many open files',
+    },
+    ja: {
+      ENOSPC: '空き容量がありません', EIO: '入出力エラー', EACCES: 'アクセス権がありません',
+      EPERM: '許可されていない操作です', EISDIR: 'ディレクトリーです', ENOENT: 'ファイルやディレクトリーがありません',
+      ENOTDIR: 'ディレクトリーではありません', EROFS: '読み取り専用のファイルシステムです', EFBIG: 'ファイルが大きすぎます',
+      ENOMEM: 'メモリーが足りません', EMFILE: '開いているファイルが多すぎます',
+    },
+  },
   notAnImage: {
-    en: 'None of the five extracts was found: the file does not look like a D88 image that holds them.',
-    ja: '5 つとも見つかりませんでした。このファイルは、これらを収めた D88 イメージではないようです。',
+    en: (count) => `None of the ${count} extracts was found: the file does not look like a D88 image that holds them.`,
+    ja: (count) => `切り出す部分が 1 つも見つかりませんでした（全 ${count} 個）。目的の D88 イメージではないようです。`,
   },
   zip: {
     en: (size, count) => `${size} bytes: the ${count} extracts written, in one ZIP file`,

@@ -149,12 +149,18 @@ const images = {
   huge: sparse('big-2500M.d88', 2500 * 1000 * 1000),
   big: sparse('big-256M.d88', 256 * 1024 * 1024),
   // Named like an extract: the tool leaves it alone and cuts the others.
-  namedOver: (() => {
-    const dir = fs.mkdtempSync(path.join(scratch, 'over-'));
-    fs.copyFileSync(path.join(scratch, 'sample.d88'), path.join(dir, 'OVER'));
-    return path.join(dir, 'OVER');
-  })(),
+  namedOver: named('OVER', 'sample.d88'),
+  // Names with a colon, as the tool's own lines have: no D88 image, so that
+  // the run has lines about the image to tell.
+  namedWithColon: named('my game: disk 1.d88', 'empty.d88'),
+  namedLikeARow: named('OP: x.d88', 'empty.d88'),
 };
+// A copy of the image `from` under `name`, in a folder of its own.
+function named(name, from) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'named-'));
+  fs.copyFileSync(path.join(scratch, from), path.join(dir, name));
+  return path.join(dir, name);
+}
 // Each group is run in one page, in this order: a run that writes nothing
 // follows one that wrote all five, so that an extract left over from a run
 // would show. A browser stops downloads from one page after about ten, so
@@ -166,7 +172,9 @@ const groups = [
     { what: 'a file that is no D88 image', file: images.notes, notAnImage: true },
     { what: 'a PNG picture', file: images.picture, notAnImage: true }],
   [{ what: 'an image without track 12', file: images.noTrack12 }],
-  [{ what: 'an image named OVER', file: images.namedOver }],
+  [{ what: 'an image named OVER', file: images.namedOver },
+    { what: 'a file named with a colon', file: images.namedWithColon, notAnImage: true },
+    { what: 'a file named like a row', file: images.namedLikeARow, notAnImage: true }],
   [{ what: 'the adversarial image', file: images.adversarial }],
 ];
 
@@ -193,33 +201,69 @@ function native(image) {
            elapsed };
 }
 
-// The rows that the page should show for a native run, in one language:
-// each file that the run named in a line, written or not, in line order.
-function expectedRows(expected, language) {
-  const rows = new Map();
-  for (const line of expected.both) {
-    const cutting = /^cutting \.\.\. (.*)$/.exec(line);
-    const subject = /^d88cut: (.*?): (.*)$/.exec(line);
-    const name = cutting ? cutting[1] : subject && subject[1] !== expected.name &&
-                 subject[1] !== 'standard output' ? subject[1] : null;
-    if (name === null) {
-      continue;
-    }
-    if (!rows.has(name)) {
-      rows.set(name, { name, lines: [], read: null });
-    }
-    if (subject) {
-      rows.get(name).lines.push(line);
-      const short = /^only (\d+) of/.exec(subject[2]);
-      if (short) {
-        rows.get(name).read = Number(short[1]);
-      }
-    }
+// The tool's table, as its documentation gives it: the rows that a run on
+// an image that could be opened has, in this order.
+const TABLE = [
+  { name: 'OP', size: 4096 }, { name: 'OVER', size: 12800 }, { name: 'END', size: 4096 },
+  { name: 'DEMO1', size: 10752 }, { name: 'DEMO2', size: 6656 },
+];
+
+// What the page should say of one row, from the native program's line
+// about it (or none) and whether it wrote the file. The test reads the
+// tool's lines to model the page; the page itself reads none of them.
+function expectedState(row, line, file, language) {
+  const t = (key, ...parts) => {
+    const entry = TEXTS[key][language];
+    return typeof entry === 'function' ? entry(...parts) : entry;
+  };
+  const reason = (text) => {
+    const name = Object.keys(TEXTS.reasons.en).find((key) => TEXTS.reasons.en[key] === text);
+    return (name && TEXTS.reasons[language][name]) || text;
+  };
+  if (line === null) {
+    return t('rowFull', file.length);
   }
-  return [...rows.values()].map((row) => {
-    const file = expected.files[row.name];
-    const state = !file ? `${TEXTS.rowMissing[language]} ${row.lines.join(' ')}`
-      : row.read !== null ? TEXTS.rowShort[language](file.length, row.read) : TEXTS.rowFull[language](file.length);
+  const limit = line.endsWith(' (past the 2 GiB that the reader addresses)') ? t('rowPastLimit') : '';
+  let match;
+  if ((match = /^only (\d+) of \d+ bytes read, rest zero-filled/.exec(line))) {
+    return t('rowShort', row.size, Number(match[1])) + limit;
+  }
+  if ((match = /^track (\d+) sector (\d+) not found on the disk/.exec(line))) {
+    return t('rowNotFound', Number(match[1]), Number(match[2])) + limit;
+  }
+  if ((match = /^cannot create the file: (.*)$/.exec(line))) {
+    return t('rowNotCreated', reason(match[1]));
+  }
+  if ((match = /^write failed: (.*)$/.exec(line))) {
+    return t('rowWriteFailed', reason(match[1]));
+  }
+  if ((match = /^close failed: (.*)$/.exec(line))) {
+    return t('rowCloseFailed', reason(match[1]));
+  }
+  if ((match = /^is the same file as (.*); not written$/.exec(line))) {
+    return t('rowSameAsEarlier', match[1]);
+  }
+  if (line === 'is the image file itself; not overwritten') {
+    return t('rowIsTheImage');
+  }
+  throw new Error(`the test has no model of the line "${line}"`);
+}
+
+// The rows that the page should show for a native run, in one language:
+// every row of the table, once the image could be opened.
+function expectedRows(expected, language) {
+  if (expected.status === 1) {
+    return [];
+  }
+  // The image's own lines, told apart by what they say, since the image
+  // may be named like a row, or with a colon as in the lines themselves.
+  const imageLine = `d88cut: ${expected.name}: `;
+  const ownLines = expected.err.filter((line) => !(line.startsWith(imageLine) &&
+    /^(no disk image in the file|read error: .*|cannot open: .*)$/.test(line.slice(imageLine.length))));
+  return TABLE.map((row) => {
+    const line = ownLines.find((l) => l.startsWith(`d88cut: ${row.name}: `));
+    const state = expectedState(row, line ? line.slice(`d88cut: ${row.name}: `.length) : null,
+      expected.files[row.name], language);
     return `${row.name}: ${state}`;
   });
 }
@@ -273,8 +317,9 @@ async function checkRun(page, what, expected, notAnImage, language, downloads) {
   same(`${what}: standard error`, state.lines.filter((l) => l.stream === 'err').map((l) => l.text), expected.err);
   same(`${what}: the order of the lines`, state.lines.map((l) => l.text), expected.both);
   same(`${what}: the exit status`, state.status, expected.status);
-  same(`${what}: the status line`, state.statusText,
-    TEXTS.exitStatus[language](expected.status, TEXTS[`status${expected.status}`][language]));
+  const statusWords = TEXTS[`status${expected.status}`][language];
+  same(`${what}: the status line`, state.statusText, TEXTS.exitStatus[language](expected.status,
+    typeof statusWords === 'function' ? statusWords(TABLE.length) : statusWords));
   same(`${what}: the rows`, state.rows, expectedRows(expected, language));
   same(`${what}: the word that the file holds no such image`, state.notAnImage, Boolean(notAnImage));
   const names = Object.keys(expected.files).sort();
@@ -345,7 +390,7 @@ async function launch(kind, downloadDir, language) {
 
 // A page of the browser whose every request, console message and thrown
 // error is watched.
-async function watchedPage(browser, kind, refused) {
+async function watchedPage(browser, kind, refused, beforeLoad = null) {
   const page = await browser.newPage();
   page.on('request', (request) => {
     if (!/^(file|data|blob):/.test(request.url())) {
@@ -358,6 +403,9 @@ async function watchedPage(browser, kind, refused) {
     }
   });
   page.on('pageerror', (error) => fail(`${kind}: the page threw: ${error.message}`));
+  if (beforeLoad) {
+    await page.evaluateOnNewDocument(beforeLoad);
+  }
   await page.goto(pathToFileURL(path.resolve(args.page)).href);
   return page;
 }
@@ -430,6 +478,44 @@ async function testBrowser(kind) {
       } else {
         console.log(`${kind}: a 2.5 GB file is refused with a plain word; a 256 MiB one is read in ` +
                     `${state.progress.steps} steps that the progress bar shows`);
+      }
+      await page.close();
+    }
+
+    // A write that fails: the tool's in-memory file system refuses END's
+    // data as a full disk would. The row says so and offers no file.
+    {
+      const page = await watchedPage(browser, kind, refused, () => {
+        let create;
+        Object.defineProperty(window, 'createD88cut', {
+          configurable: true,
+          get: () => (options) => create(options).then((module) => {
+            const write = module.FS.write;
+            module.FS.write = (stream, ...rest) => {
+              if (stream.path && stream.path.endsWith('/END')) {
+                throw new module.FS.ErrnoError(51);  // ENOSPC in the tool's C library
+              }
+              return write(stream, ...rest);
+            };
+            return module;
+          }),
+          set: (factory) => { create = factory; },
+        });
+      });
+      const expected = native(images.sample);
+      const reason = 'No space left on device';
+      expected.err = [`d88cut: END: write failed: ${reason}`];
+      expected.both = [...expected.out.slice(0, 3), expected.err[0], ...expected.out.slice(3)];
+      expected.status = 2;
+      delete expected.files.END;
+      await (await page.$('#image')).uploadFile(images.sample);
+      await waitUntilDone(page, expected.name);
+      const before = failures;
+      await checkRun(page, `${kind}, a write that fails`, expected, false, 'en', null);
+      const row = (await shown(page)).rows.find((text) => text.startsWith('END: '));
+      same(`${kind}, a write that fails: the row`, row, `END: ${TEXTS.rowWriteFailed.en(reason)}`);
+      if (failures === before) {
+        console.log(`${kind}: a write that fails is shown as such, and its file is not offered`);
       }
       await page.close();
     }

@@ -113,13 +113,10 @@ private:
     int32_t m_mediaType;
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
     bool m_stoppedAtAddressLimit;
-    // The block of the scan under way, which reads a track ahead of need:
-    // a largest read of 64 KiB behind the few bytes of a record header that
-    // may still be held. It is kept here rather than on the stack of the
-    // lookup, where 64 KiB would not fit a small stack; each scan starts
-    // with it empty, so nothing passes from one to the next.
-    static constexpr int32_t SCAN_BLOCK_SIZE = 65536 + D88_SECTOR_HEADER_SIZE;
-    uint8_t m_scanBlock[SCAN_BLOCK_SIZE];
+    // The block of the scan under way, kept here rather than on the stack
+    // of the lookup, where 64 KiB would not fit a small stack. Each scan
+    // starts with it empty, so nothing passes from one to the next.
+    uint8_t m_scanBlock[d88::SCAN_BLOCK_SIZE];
 };
 
 #endif  // D88_D88FILE_H

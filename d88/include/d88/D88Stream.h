@@ -13,9 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "d88/D88Layout.h"
 #include "d88/FileIdentity.h"
 
 namespace d88 {
+
+// The block that a scan of a track reads ahead into: a largest read, as
+// large as the stream's buffer, behind the few bytes of a record header
+// that it may still hold when it is refilled.
+constexpr int32_t SCAN_LARGEST_READ = 65536;
+constexpr int32_t SCAN_BLOCK_SIZE = SCAN_LARGEST_READ + D88_SECTOR_HEADER_SIZE;
 
 // The calls of a file that a stream reads through, for a stream over
 // something else than a file of the system: a test's bytes whose calls fail
@@ -105,7 +112,7 @@ private:
     // The C library's buffer: large enough that the tracks of a standard
     // image lie in it for several lookups, so that seeking back to a track
     // costs no read.
-    static constexpr size_t BUFFER_SIZE = 65536;
+    static constexpr size_t BUFFER_SIZE = SCAN_LARGEST_READ;
     char m_buffer[BUFFER_SIZE];
 };
 
