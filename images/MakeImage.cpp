@@ -6,12 +6,15 @@
 //   make_image seeds DIRECTORY
 //
 // `standard` is the sample image; `without` is the standard image without
-// track index TRACK.
+// track index TRACK (0 to 163); `chain` is about MIB MiB long (1 to 4095).
+// Any other arguments, such as a TRACK or MIB that is not a plain number in
+// its range, print the usage and exit with status 1.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "d88/D88Layout.h"
 #include "images/MadeImages.h"
 
 namespace {
@@ -22,6 +25,25 @@ bool Write(const std::string& path, const d88images::Bytes& bytes)
         std::perror(path.c_str());
         return false;
     }
+    return true;
+}
+
+// The whole of `text` as a decimal number from `lowest` to `highest`.
+// Nothing else passes: no sign, no space, no other character before or
+// after the digits, and no number out of range. atoi would take "abc" or
+// "12x" for a number and so write an image that nobody asked for.
+bool ParseNumber(const char* text, long lowest, long highest, long& number)
+{
+    if (*text < '0' || *text > '9') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < lowest || value > highest) {
+        return false;
+    }
+    number = value;
     return true;
 }
 
@@ -54,11 +76,14 @@ int main(int argc, char** argv)
     if (argc == 3 && kind == "adversarial") {
         return Write(argv[2], d88images::AdversarialImage()) ? 0 : 1;
     }
-    if (argc == 4 && kind == "without" && std::atoi(argv[2]) >= 0 && std::atoi(argv[2]) < 164) {
-        return Write(argv[3], d88images::StandardImageWithout(std::atoi(argv[2]))) ? 0 : 1;
+    long number = 0;
+    if (argc == 4 && kind == "without" && ParseNumber(argv[2], 0, D88_MAX_TRACKS - 1, number)) {
+        return Write(argv[3], d88images::StandardImageWithout(static_cast<int>(number))) ? 0 : 1;
     }
-    if (argc == 4 && kind == "chain" && std::atoi(argv[2]) > 0) {
-        return Write(argv[3], d88images::CraftedChainImage(static_cast<size_t>(std::atoi(argv[2])))) ? 0 : 1;
+    // A disk's offsets and size are 32 bits wide, so a chain must stay
+    // below 4 GiB.
+    if (argc == 4 && kind == "chain" && ParseNumber(argv[2], 1, 4095, number)) {
+        return Write(argv[3], d88images::CraftedChainImage(static_cast<size_t>(number))) ? 0 : 1;
     }
     if (argc == 3 && kind == "seeds") {
         bool ok = true;
