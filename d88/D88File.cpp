@@ -1,10 +1,13 @@
 // Opening a D88 file, indexing its disk images and selecting one of them.
 #include "d88/D88File.h"
 
+#include <cstddef>
 #include <cstring>
 
 using d88::ReadLE32;
 
+// The scan block is left as it is, on purpose: see below.
+// cppcheck-suppress uninitMemberVar
 D88File::D88File()
     : m_curDisk(-1),
       m_diskCount(0),
@@ -131,7 +134,7 @@ bool D88File::SelectDisk(int32_t index)
     m_curOffset = m_diskOffset[index];
     for (int32_t track = 0; track < D88_MAX_TRACKS; ++track) {
         m_trackOffset[track] =
-            ReadLE32(header + D88_TRACK_TABLE_OFFSET + track * D88_TRACK_ENTRY_SIZE);
+            ReadLE32(header + D88_TRACK_TABLE_OFFSET + static_cast<ptrdiff_t>(track) * D88_TRACK_ENTRY_SIZE);
     }
     m_mediaType = header[D88_MEDIA_TYPE_OFFSET];
     m_diskSize = ReadLE32(header + D88_DISK_SIZE_OFFSET);

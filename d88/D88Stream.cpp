@@ -14,6 +14,8 @@
 
 namespace d88 {
 
+// The C library's buffer is left as it is, on purpose: see below.
+// cppcheck-suppress uninitMemberVar
 D88Stream::D88Stream()
     : m_file(nullptr),
       m_calls(nullptr),
@@ -27,6 +29,7 @@ D88Stream::D88Stream()
     // alone keeps its pages untouched until a file is read.
 }
 
+// cppcheck-suppress uninitMemberVar
 D88Stream::D88Stream(const D88StreamCalls& calls, void* context) : D88Stream()
 {
     m_calls = &calls;
@@ -39,7 +42,7 @@ D88Stream::~D88Stream() { Close(); }
 void D88Stream::Close()
 {
     if (m_file != nullptr) {
-        std::fclose(m_file);  // a stream that is read only has nothing to lose
+        (void)std::fclose(m_file);  // a stream that is read only has nothing to lose
         m_file = nullptr;
     }
     m_calls = nullptr;
@@ -97,7 +100,7 @@ int D88Stream::Renew()
     // exists.
     int error = 0;
     std::FILE* const renewed = ReopenFile(m_file, error);
-    std::fclose(m_file);
+    (void)std::fclose(m_file);
     m_file = renewed;
     if (m_file == nullptr) {
         // The file can no longer be read: every later call finds no file.

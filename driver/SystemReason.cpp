@@ -8,6 +8,6 @@ Reason ReasonOf(int error)
 {
     Reason reason;
     reason.error = error != 0 ? error : EIO;
-    std::snprintf(reason.text, sizeof reason.text, "%s", std::strerror(reason.error));
+    (void)std::snprintf(reason.text, sizeof reason.text, "%s", std::strerror(reason.error));
     return reason;
 }

@@ -12,7 +12,7 @@ const char* ExtractCountWord()
     if (CUT_ROW_COUNT < static_cast<int32_t>(sizeof WORDS / sizeof WORDS[0])) {
         return WORDS[CUT_ROW_COUNT];
     }
-    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(CUT_ROW_COUNT));
+    (void)std::snprintf(digits, sizeof digits, "%d", static_cast<int>(CUT_ROW_COUNT));
     return digits;
 }
 

@@ -26,9 +26,9 @@ Reason WindowsReason(DWORD code)
     }
     if (plain) {
         message[length] = '\0';
-        std::snprintf(reason.text, sizeof reason.text, "%s", message);
+        (void)std::snprintf(reason.text, sizeof reason.text, "%s", message);
     } else {
-        std::snprintf(reason.text, sizeof reason.text, "Windows error %lu", static_cast<unsigned long>(code));
+        (void)std::snprintf(reason.text, sizeof reason.text, "Windows error %lu", static_cast<unsigned long>(code));
     }
     return reason;
 }

@@ -39,9 +39,9 @@ int OpenOutputDescriptor(const char* name, OutputCreation creation, OutputRefusa
         reason = LastFailure();
         refusal = OutputRefusal::OTHER;
         if (creation == OutputCreation::NEW) {
-            FILE_DISPOSITION_INFO disposition;
-            disposition.DeleteFile = TRUE;
-            (void)SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+            FILE_DISPOSITION_INFO deletion;
+            deletion.DeleteFile = TRUE;
+            (void)SetFileInformationByHandle(handle, FileDispositionInfo, &deletion, sizeof deletion);
         }
         CloseHandle(handle);
     }
