@@ -28,6 +28,11 @@ void TellOpenFailure(const RunOutcome& run)
 
 void TellNoDiskImage(const RunOutcome& run) { PrintProblem(run.imagePath, "no disk image in the file\n"); }
 
+void TellNotAnImage(const RunOutcome& run)
+{
+    PrintProblem(run.imagePath, "does not look like a D88 image holding these extracts\n");
+}
+
 void TellReadError(const RunOutcome& run)
 {
     PrintProblem(run.imagePath, "read error: %s\n", ReasonOf(run.readError).text);

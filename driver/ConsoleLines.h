@@ -14,6 +14,9 @@ void TellNoDiskImage(const RunOutcome& run);
 void TellReadError(const RunOutcome& run);
 // The row's line on standard error; none for a row extracted in full.
 void TellExtract(const ExtractOutcome& extract);
+// "d88cut: IMAGE: does not look like a D88 image holding these extracts",
+// for a file that held a disk header and no row's first sector.
+void TellNotAnImage(const RunOutcome& run);
 // "d88cut: standard output: ..." when its lines did not all arrive.
 void TellStandardOutput(const RunOutcome& run);
 

@@ -64,6 +64,16 @@ int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)
     // A run that met a read error is never complete, even if every row
     // somehow came out whole: the file's disks could not all be indexed.
     outcome.readError = reader.GetReadError();
+    // Where the file held a disk header and no row found its first sector,
+    // it is most likely another kind of file altogether; a read error or a
+    // file without a disk has been told already.
+    outcome.notAnImage = !outcome.noDiskImage && outcome.readError == 0;
+    for (int32_t i = 0; i < outcome.rowCount; ++i) {
+        outcome.notAnImage = outcome.notAnImage && !Delivered(outcome.rows[i]);
+    }
+    if (outcome.notAnImage) {
+        TellNotAnImage(outcome);
+    }
     // Lost cutting lines are a failure of the run like a lost extract; so
     // is a standard error that leads to the image, which told nothing.
     const bool outputComplete = FinishStandardOutput(outcome);

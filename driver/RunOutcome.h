@@ -49,6 +49,7 @@ struct RunOutcome {
     bool opened;
     Reason openFailure;  // when the image could not be opened
     bool noDiskImage;    // opened, and holds no disk image that could be selected
+    bool notAnImage;     // holds a disk header, but no row's first sector: most likely no such image
     int readError;       // the errno of the first failed read of the image, or 0
     // Standard output led to the image, or may have: the cutting lines were
     // not written. Otherwise, whether a line was lost, and why.

@@ -62,6 +62,11 @@ std::string SameFileLine(const std::string& name, const std::string& earlier)
     return "d88cut: " + name + ": is the same file as " + earlier + "; not written\n";
 }
 
+std::string NotAnImageLine(const std::string& imagePath)
+{
+    return "d88cut: " + imagePath + ": does not look like a D88 image holding these extracts\n";
+}
+
 std::string ReadErrorLine(const std::string& imagePath, const std::string& reason)
 {
     return "d88cut: " + imagePath + ": read error: " + reason + "\n";
@@ -103,6 +108,11 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
         if (delivered < row.size) {
             expected.err += ShortReadLine(row, delivered);
         }
+    }
+    // A file in which no row found its first sector, and which did hold a
+    // disk header, is most likely no such image at all.
+    if (!noDiskImage && expected.files.empty()) {
+        expected.err += NotAnImageLine(imagePath);
     }
     const bool complete = expected.files.size() == CUT_ROWS.size() && expected.err.empty();
     expected.exitStatus = complete ? 0 : 2;

@@ -59,6 +59,7 @@ std::string WriteFailedLine(const std::string& name, const std::string& reason);
 std::string CloseFailedLine(const std::string& name, const std::string& reason);
 std::string IsTheImageLine(const std::string& name);
 std::string SameFileLine(const std::string& name, const std::string& earlier);
+std::string NotAnImageLine(const std::string& imagePath);
 std::string ReadErrorLine(const std::string& imagePath, const std::string& reason);
 std::string StandardOutputLine(const std::string& reason);
 // The short-read line of a run that the reader's 2 GiB limit stopped.
