@@ -50,9 +50,10 @@ else()
   install(SCRIPT cmake/InstallPkgConfig.cmake COMPONENT Development)
 endif()
 
-# The manual page says which version it describes; it must be this one.
-file(STRINGS man/d88cut.1 MANUAL_VERSION REGEX "^\\.\\\\\" This page describes d88cut ")
-if(NOT MANUAL_VERSION STREQUAL ".\\\" This page describes d88cut ${PROJECT_VERSION}.")
+# The manual page names the version that it describes in its .Os line,
+# which its header and footer show; it must be this one.
+file(STRINGS man/d88cut.1 MANUAL_VERSION REGEX "^\\.Os ")
+if(NOT MANUAL_VERSION STREQUAL ".Os d88cut ${PROJECT_VERSION}")
   message(FATAL_ERROR "man/d88cut.1 says '${MANUAL_VERSION}', the project is ${PROJECT_VERSION}")
 endif()
 
