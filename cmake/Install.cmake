@@ -4,17 +4,27 @@
 # documents (component Tool), and the reader as a static library with its
 # public headers, a CMake package and a pkg-config file (component
 # Development). The Debian packages are one for each part; the tar archive
-# holds both. For Windows: one folder with the program, README.txt and
-# LICENSE.txt, in a ZIP archive.
+# holds both. For Windows: one folder with the program, README.txt,
+# README.ja.txt and LICENSE.txt, in a ZIP archive.
 if(WIN32)
   install(TARGETS d88cut RUNTIME DESTINATION . COMPONENT Tool)
-  # Text files for Windows users end their lines in CR LF.
-  foreach(pair "docs/README-windows.txt;README.txt" "LICENSE;LICENSE.txt")
+  # Text files for Windows users end their lines in CR LF. The Japanese
+  # README, UTF-8 like its source, begins with a byte order mark, by which
+  # Notepad takes it as UTF-8 also where it would take the system's code
+  # page; the others are plain ASCII.
+  string(ASCII 239 187 191 utf8_bom)
+  foreach(pair "docs/README-windows.txt;README.txt" "docs/README-windows.ja.txt;README.ja.txt"
+               "LICENSE;LICENSE.txt")
     list(GET pair 0 from)
     list(GET pair 1 to)
     file(READ ${PROJECT_SOURCE_DIR}/${from} text)
+    # An edited text reaches the build tree at the next build.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${from})
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
+    if(to STREQUAL "README.ja.txt")
+      string(PREPEND text "${utf8_bom}")
+    endif()
     file(WRITE ${PROJECT_BINARY_DIR}/windows/${to} "${text}")
     install(FILES ${PROJECT_BINARY_DIR}/windows/${to} DESTINATION . COMPONENT Tool)
   endforeach()
