@@ -36,7 +36,7 @@ const D88CUT_TEXTS = {
     ja: (name, percent) => `${name} を読み込んでいます（${percent}%）…`,
   },
   cutting: { en: (name) => `Cutting ${name} …`, ja: (name) => `${name} から切り出しています…` },
-  done: { en: (name) => `Done: ${name}.`, ja: (name) => `完了しました：${name}` },
+  done: { en: (name) => `Done: ${name}.`, ja: (name) => `${name} の処理が完了しました` },
   tooBig: {
     en: (name, size) => `${name} holds ${size} bytes, more than the 2 GiB (2,147,483,648 bytes) that this page ` +
         'can take. Nothing was cut; the console program d88cut cuts it.',
@@ -57,18 +57,19 @@ const D88CUT_TEXTS = {
     en: (status, words) => `Exit status ${status}: ${words}`,
     ja: (status, words) => `終了ステータス ${status}：${words}`,
   },
-  status0: { en: 'All five extracts were written in full.', ja: '5 つすべてを完全に書き出しました。' },
+  status0: { en: 'All five extracts were written in full.', ja: '5 つのファイルをすべて完全に書き出しました。' },
   status1: {
     en: 'The image cannot be opened; nothing was written.',
     ja: 'イメージを開けなかったため、何も書き出していません。',
   },
   status2: {
     en: 'An extract was not written in full, or the image could not be read without an error.',
-    ja: '書き出せなかったもの、または一部しか読み出せなかったものがあるか、イメージの読み込み中にエラーが起きました。',
+    ja: '書き出せなかったファイル、または一部しか読み出せなかったファイルがあります。' +
+        'あるいは、イメージの読み込み中にエラーが発生しました。',
   },
   statusOther: { en: 'unknown', ja: '不明' },
-  extracts: { en: 'Extracts', ja: '切り出したファイル' },
-  rowFull: { en: (size) => `${size} bytes, written in full`, ja: (size) => `${size} バイト、すべて書き出しました` },
+  extracts: { en: 'Extracts', ja: '切り出し結果' },
+  rowFull: { en: (size) => `${size} bytes, written in full`, ja: (size) => `${size} バイト。すべて書き出しました` },
   rowShort: {
     en: (size, read) => `${size} bytes, of which only the first ${read} could be read; the rest is zero`,
     ja: (size, read) => `${size} バイト。読み出せたのは先頭の ${read} バイトだけで、残りは 0 で埋めてあります`,
@@ -76,7 +77,7 @@ const D88CUT_TEXTS = {
   rowMissing: { en: 'not written:', ja: '書き出していません：' },
   notAnImage: {
     en: 'None of the five extracts was found: the file does not look like a D88 image that holds them.',
-    ja: '5 つとも見つかりませんでした。このファイルは、これらを収めた D88 イメージではないようです。',
+    ja: '切り出す部分が 1 つも見つかりませんでした。目的の D88 イメージではないようです。',
   },
   zip: {
     en: (size, count) => `${size} bytes: the ${count} extracts written, in one ZIP file`,
@@ -85,6 +86,6 @@ const D88CUT_TEXTS = {
   licences: { en: 'Licences', ja: 'ライセンス' },
   licencesIntro: {
     en: 'd88cut and the software that this page carries with it are free software under these licences.',
-    ja: 'd88cut と、このページに含まれているソフトウェアは、次のライセンスのもとで配布されている自由ソフトウェアです。',
+    ja: 'd88cut と、このページに含まれているソフトウェアは、次のライセンスのもとで配布されているフリーソフトウェアです。',
   },
 };
