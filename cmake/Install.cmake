@@ -4,17 +4,27 @@
 # documents (component Tool), and the reader as a static library with its
 # public headers, a CMake package and a pkg-config file (component
 # Development). The Debian packages are one for each part; the tar archive
-# holds both. For Windows: one folder with the program, README.txt and
-# LICENSE.txt, in a ZIP archive.
+# holds both. For Windows: one folder with the program, README.txt,
+# README.ja.txt and LICENSE.txt, in a ZIP archive.
 if(WIN32)
   install(TARGETS d88cut RUNTIME DESTINATION . COMPONENT Tool)
-  # Text files for Windows users end their lines in CR LF.
-  foreach(pair "docs/README-windows.txt;README.txt" "LICENSE;LICENSE.txt")
+  # Text files for Windows users end their lines in CR LF. The Japanese
+  # README, UTF-8 like its source, begins with a byte order mark, by which
+  # Notepad takes it as UTF-8 also where it would take the system's code
+  # page; the others are plain ASCII.
+  string(ASCII 239 187 191 utf8_bom)
+  foreach(pair "docs/README-windows.txt;README.txt" "docs/README-windows.ja.txt;README.ja.txt"
+               "LICENSE;LICENSE.txt")
     list(GET pair 0 from)
     list(GET pair 1 to)
     file(READ ${PROJECT_SOURCE_DIR}/${from} text)
+    # An edited text reaches the build tree at the next build.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${from})
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
+    if(to STREQUAL "README.ja.txt")
+      string(PREPEND text "${utf8_bom}")
+    endif()
     file(WRITE ${PROJECT_BINARY_DIR}/windows/${to} "${text}")
     install(FILES ${PROJECT_BINARY_DIR}/windows/${to} DESTINATION . COMPONENT Tool)
   endforeach()
@@ -50,9 +60,10 @@ else()
   install(SCRIPT cmake/InstallPkgConfig.cmake COMPONENT Development)
 endif()
 
-# The manual page says which version it describes; it must be this one.
-file(STRINGS man/d88cut.1 MANUAL_VERSION REGEX "^\\.\\\\\" This page describes d88cut ")
-if(NOT MANUAL_VERSION STREQUAL ".\\\" This page describes d88cut ${PROJECT_VERSION}.")
+# The manual page names the version that it describes in its .Os line,
+# which its header and footer show; it must be this one.
+file(STRINGS man/d88cut.1 MANUAL_VERSION REGEX "^\\.Os ")
+if(NOT MANUAL_VERSION STREQUAL ".Os d88cut ${PROJECT_VERSION}")
   message(FATAL_ERROR "man/d88cut.1 says '${MANUAL_VERSION}', the project is ${PROJECT_VERSION}")
 endif()
 

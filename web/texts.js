@@ -37,7 +37,7 @@ const D88CUT_TEXTS = {
     ja: (name, percent) => `${name} を読み込んでいます（${percent}%）…`,
   },
   cutting: { en: (name) => `Cutting ${name} …`, ja: (name) => `${name} から切り出しています…` },
-  done: { en: (name) => `Done: ${name}.`, ja: (name) => `完了しました：${name}` },
+  done: { en: (name) => `Done: ${name}.`, ja: (name) => `${name} の処理が完了しました` },
   tooBig: {
     en: (name, size) => `${name} holds ${size} bytes, more than the 2 GiB (2,147,483,648 bytes) that this page ` +
         'can take. Nothing was cut; the console program d88cut cuts it.',
@@ -68,11 +68,12 @@ const D88CUT_TEXTS = {
   },
   status2: {
     en: 'An extract was not written in full, or the image could not be read without an error.',
-    ja: '書き出せなかったもの、または一部しか読み出せなかったものがあるか、イメージの読み込み中にエラーが起きました。',
+    ja: '書き出せなかったファイル、または一部しか読み出せなかったファイルがあります。' +
+        'あるいは、イメージの読み込み中にエラーが発生しました。',
   },
   statusOther: { en: 'unknown', ja: '不明' },
-  extracts: { en: 'Extracts', ja: '切り出したファイル' },
-  rowFull: { en: (size) => `${size} bytes, written in full`, ja: (size) => `${size} バイト、すべて書き出しました` },
+  extracts: { en: 'Extracts', ja: '切り出し結果' },
+  rowFull: { en: (size) => `${size} bytes, written in full`, ja: (size) => `${size} バイト。すべて書き出しました` },
   rowShort: {
     en: (size, read) => `${size} bytes, of which only the first ${read} could be read; the rest is zero`,
     ja: (size, read) => `${size} バイト。読み出せたのは先頭の ${read} バイトだけで、残りは 0 で埋めてあります`,
@@ -131,7 +132,7 @@ const D88CUT_TEXTS = {
   },
   notAnImage: {
     en: (count) => `None of the ${count} extracts was found: the file does not look like a D88 image that holds them.`,
-    ja: (count) => `切り出す部分が 1 つも見つかりませんでした（全 ${count} 個）。目的の D88 イメージではないようです。`,
+    ja: (count) => `切り出す ${count} 個の部分が 1 つも見つかりませんでした。目的の D88 イメージではないようです。`,
   },
   zip: {
     en: (size, count) => `${size} bytes: the ${count} extracts written, in one ZIP file`,
@@ -140,6 +141,6 @@ const D88CUT_TEXTS = {
   licences: { en: 'Licences', ja: 'ライセンス' },
   licencesIntro: {
     en: 'd88cut and the software that this page carries with it are free software under these licences.',
-    ja: 'd88cut と、このページに含まれているソフトウェアは、次のライセンスのもとで配布されている自由ソフトウェアです。',
+    ja: 'd88cut と、このページに含まれているソフトウェアは、次のライセンスのもとで配布されているフリーソフトウェアです。',
   },
 };
