@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/Messages.h"
 #include "driver/WriteAll.h"
 
 namespace {
@@ -47,7 +48,7 @@ void PrintCuttingLine(const char* name)
     // One block, so that an interrupted write is made again and the line
     // is never cut or doubled; the table's names are far shorter.
     char line[512];
-    const int length = std::snprintf(line, sizeof line, "cutting ... %s\n", name);
+    const int length = std::snprintf(line, sizeof line, MESSAGE_CUTTING, name);
     Reason reason;
     const bool written = length >= 0 && static_cast<size_t>(length) < sizeof line
                              ? WriteAll(stdout, line, static_cast<size_t>(length), reason)

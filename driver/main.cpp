@@ -5,6 +5,7 @@
 #include "d88/D88File.h"
 #include "driver/CutImage.h"
 #include "driver/Documentation.h"
+#include "driver/Messages.h"
 #include "driver/OwnConsole.h"
 #include "driver/StandardError.h"
 #include "driver/StandardOutput.h"
@@ -27,7 +28,7 @@ bool PrintInformation(const char* text)
 {
     Reason reason;
     if (!WriteAll(stdout, text, std::strlen(text), reason)) {
-        PrintProblem("standard output", "%s\n", reason.text);
+        PrintProblem("standard output", MESSAGE_REASON, reason.text);
         return false;
     }
     return true;
@@ -57,7 +58,7 @@ int Run(int argc, char** argv, bool& answered)
     // A program started with an empty argument vector has no name to show.
     const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "d88cut";
     if (argc != 2) {
-        PrintError("Usage: %s [d88file]\n", program);
+        PrintError(MESSAGE_USAGE, program);
         return EXIT_USAGE_OR_OPEN;
     }
     const char* const argument = argv[1];
@@ -74,7 +75,7 @@ int Run(int argc, char** argv, bool& answered)
     // Any other option is a mistyped one, as GNU tools take it; a lone "-"
     // is a name like any other.
     if (argument[0] == '-' && argument[1] != '\0') {
-        PrintError("d88cut: unrecognized option '%s'\nTry 'd88cut --help' for more information.\n", argument);
+        PrintError(MESSAGE_UNRECOGNIZED_OPTION, argument);
         return EXIT_USAGE_OR_OPEN;
     }
     static RunOutcome outcome;  // kept off a small stack

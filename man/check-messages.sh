@@ -9,9 +9,10 @@
 # PAGE is man/d88cut.1 unless given. Each LIST is a plain text file of one
 # message per line, as the reader finds it in the rendered page: the parts
 # that vary are written as the page writes them (NAME, IMAGE, REASON, N
-# and so on). Empty lines are skipped. Without a LIST: man/messages.txt
-# (every message of the tool) and man/reasons.txt (the system's reasons
-# that the page quotes).
+# and so on). Empty lines are skipped. The tool's own list comes from the
+# program d88cut_messages of a build (build/driver/d88cut_messages), which
+# prints every message the tool can print; man/reasons.txt holds the
+# system's reasons that the page quotes. Without a LIST: man/reasons.txt.
 #
 # The page is rendered three times: mandoc -Tascii, mandoc -Tutf8 and
 # groff -mandoc -Tutf8, each at the usual width and passed through col -b.
@@ -36,7 +37,7 @@ if [ "${1:-}" = -m ]; then
   shift 2
 fi
 if [ $# -eq 0 ]; then
-  set -- "$here/messages.txt" "$here/reasons.txt"
+  set -- "$here/reasons.txt"
 fi
 for tool in mandoc groff col; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is needed" >&2; exit 2; }

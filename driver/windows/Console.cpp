@@ -22,3 +22,12 @@ bool WriteToConsole(const char* message, int length)
     return count > 0 && WriteConsoleW(console, wide, static_cast<DWORD>(count), &written, nullptr) &&
            written == static_cast<DWORD>(count);
 }
+
+JapaneseForm JapaneseLineForm()
+{
+    // A console shows every character through its wide call (above); a
+    // file or a pipe gets the fixed bytes.
+    DWORD mode = 0;
+    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+    return GetConsoleMode(console, &mode) ? JapaneseForm::UTF8 : JapaneseForm::SHIFT_JIS;
+}

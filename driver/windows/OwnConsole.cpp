@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "driver/Messages.h"
 #include "driver/RunOutcome.h"
 #include "driver/StandardError.h"
 #include "driver/TableWords.h"
@@ -38,18 +39,16 @@ void EndRunInOwnConsole(int status)
     }
     switch (status) {
     case EXIT_ALL_EXTRACTED:
-        PrintError("\nThe %s extracts were written to %s\n", ExtractCountWord(), CurrentFolder());
+        PrintError(MESSAGE_ALL_WRITTEN_TO, ExtractCountWord(), CurrentFolder());
         break;
     case EXIT_INCOMPLETE:
-        PrintError("\nNot every extract was written in full (see above); what was written is in %s\n",
-                   CurrentFolder());
+        PrintError(MESSAGE_SOME_WRITTEN_TO, CurrentFolder());
         break;
     default:
-        PrintError("\nNothing was written. Drop a .d88 file onto d88cut.exe to cut it; the extracts then go "
-                   "into the folder that Windows starts the program in.\n");
+        PrintError("%s", MESSAGE_NOTHING_WRITTEN);
         break;
     }
-    PrintError("Press Enter to close this window.\n");
+    PrintError("%s", MESSAGE_PRESS_ENTER);
     for (int c = std::getchar(); c != EOF && c != '\n';) {
         c = std::getchar();
     }

@@ -82,6 +82,17 @@ for device in NUL AUX.d88; do
 done
 echo "under wine: an image that is a device leaves logs that are files to say so"
 
+# The open-failure line redirected into a log: the fixed Shift-JIS bytes,
+# their line end CR LF as every line of a Windows program's log, and the
+# plain line behind it.
+status=0
+wine "$exe" standrd.d88 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "a missing image: status $status, not 1"
+head -c 31 err.txt | cmp -s - <(printf '\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\r\n') ||
+  fail "a missing image: the log does not begin with the Shift-JIS line: $(od -c err.txt | head -3)"
+tail -n +2 err.txt | tr -d '\r' | grep -q '^d88cut: standrd.d88: cannot open: ' || fail "a missing image: $(cat err.txt)"
+echo "under wine: the open-failure line goes into a log as its Shift-JIS bytes"
+
 # Options as people type them.
 for help in -h /?; do
   wine "$exe" "$help" >help.txt || fail "$help: status $?"

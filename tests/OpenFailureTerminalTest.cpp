@@ -1,0 +1,107 @@
+// The open-failure line as a person reads it: on a terminal it is written
+// in the terminal's character set, while a file or a pipe gets the fixed
+// Shift-JIS bytes that the tool has always written there.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/harness/ToolRun.h"
+
+namespace d88test {
+namespace {
+
+struct TerminalCase {
+    const char* name;
+    const char* locale;     // LC_ALL for the program
+    const char* japanese;   // what stands before the plain line
+};
+
+// ファイルをオープンできません. in UTF-8.
+const char UTF8_LINE[] =
+    "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3"
+    "\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n";
+
+// Runs the program on `image` with standard error on a new terminal and
+// returns what the terminal showed, its line ends made plain again.
+std::string RunOnATerminal(const std::string& image, const char* locale, int& status)
+{
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        // Only standard error stays on the terminal.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        const char* const argv[] = {D88CUT_PATH, image.c_str(), nullptr};
+        const std::string all = std::string("LC_ALL=") + locale;
+        const char* const envp[] = {all.c_str(), nullptr};
+        execve(D88CUT_PATH, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        _exit(127);
+    }
+    std::string shown;
+    if (child > 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got > 0) {
+                shown.append(buffer, static_cast<size_t>(got));
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;  // EIO once the program has closed its end
+            }
+        }
+        int wstatus = 0;
+        waitpid(child, &wstatus, 0);
+        status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        close(master);
+    }
+    std::string plain;
+    for (const char c : shown) {
+        if (c != '\r') {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+class OpenFailureOnATerminalTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(OpenFailureOnATerminalTest, IsWrittenInTheTerminalsCharacterSet)
+{
+    if (RunsWrapped()) {
+        GTEST_SKIP() << "the program runs under a wrapper or an emulator here, which the terminal would see too";
+    }
+    ToolRun tool;
+    const std::string missing = tool.In().string() + "/standrd.d88";
+    int status = -1;
+    const std::string shown = RunOnATerminal(missing, GetParam().locale, status);
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(GetParam().japanese + CannotOpenLine(missing, std::strerror(ENOENT)), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, OpenFailureOnATerminalTest,
+    ::testing::Values(TerminalCase{"Utf8", "C.UTF-8", UTF8_LINE},
+                      // No Japanese in the terminal's characters: the plain line alone.
+                      TerminalCase{"Ascii", "C", ""}),
+    [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+// Through a pipe, as scripts and logs take it, the fixed 30 bytes stay,
+// whatever the locale says.
+TEST(OpenFailureThroughAPipeTest, IsTheShiftJisBytes)
+{
+    ToolRun tool;
+    const std::string missing = tool.In().string() + "/standrd.d88";
+    tool.Check(tool.RunWithArgs({missing}), ExpectOpenFailure(missing, std::strerror(ENOENT)));
+    EXPECT_EQ(30u, OPEN_FAILURE.size());
+}
+
+}  // namespace
+}  // namespace d88test
