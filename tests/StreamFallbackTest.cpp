@@ -92,8 +92,12 @@ Bytes FindBy(D88TrackScan& scan, uint8_t c, uint8_t h, uint8_t r)
         const int32_t dataSize = header[14] | (header[15] << 8);
         scan.Consume(D88_SECTOR_HEADER_SIZE);
         if (found) {
-            Bytes data(256);
-            data.resize(static_cast<size_t>(scan.CopyOut(data.data(), dataSize < 256 ? dataSize : 256)));
+            // Filled first, so that a copy that wrote more than it counted
+            // shows.
+            Bytes data(256, 0x5A);
+            const int32_t copied = scan.CopyOut(data.data(), dataSize < 256 ? dataSize : 256);
+            EXPECT_TRUE(UntouchedPast(data, static_cast<size_t>(copied), 0x5A));
+            data.resize(static_cast<size_t>(copied));
             return data;
         }
         scan.Skip(dataSize);
@@ -152,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"ALaterReadAheadFailsThenNeededReadsWork", {3}, {}, 0, false, 16, true, 0},
         FallbackCase{"TheReadAheadAndTheNeededReadBehindItFail", {1, 2}, {}, 0, false, 16, false, EIO},
         FallbackCase{"TheReadAheadFailsAndTheSeekToTheNeededBytesFails", {1}, {2}, 0, false, 16, false, EIO},
+        // Half of the first record header came: the scan must read the
+        // other half from behind it, not the header again from its start.
+        FallbackCase{"AReadAheadFailsInsideARecordHeaderThenNeededReadsWork", {1}, {}, 8, false, 16, true, 0},
+        FallbackCase{"AReadAheadFailsInsideTheSoughtHeaderThenNeededReadsWork", {1}, {}, 8, false, 1, true, 0},
+        // The sought header came whole, none of its data: the seek to the
+        // data fails, and nothing is copied.
+        FallbackCase{"AReadAheadFailsBehindTheSoughtHeaderAndTheSeekToItsDataFails", {1}, {2}, 16, false, 1, false,
+                     EIO},
         FallbackCase{"ANeededReadOfTheDataFails", {1, 18}, {}, 0, false, 16, false, EIO},
         FallbackCase{"InterruptedReadsAreMadeAgain", {}, {}, 0, true, 16, true, 0},
         FallbackCase{"InterruptedReadsAfterAFailedReadAhead", {2}, {}, 0, true, 9, true, 0}),
