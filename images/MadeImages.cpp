@@ -140,6 +140,15 @@ std::vector<Seed> SeedImages()
     odd.TrackOffset(14, 0x80000000u).TrackOffset(15, 0xFFFFFFF0u).TrackOffset(16, 1);
     seeds.push_back({"odd-records.d88", odd.Build()});
 
+    // Track 12 starts with a record of no data bytes and, behind it, one of
+    // 481, a length that no size code gives: the first extract stops at its
+    // first sector, and a lookup further on steps over both by their data
+    // sizes.
+    DiskImage uneven = tableTracks;
+    uneven.TrackAt(12)[0].data.clear();
+    uneven.TrackAt(12)[1].data = d88build::LabelledSectorData(12, 2, 481);
+    seeds.push_back({"empty-then-481-bytes.d88", uneven.Build()});
+
     seeds.push_back(
         {"zero-disk-size.d88", DiskImage().Name("zero").DiskSize(0).SetTrack(0, StandardTrack(0, 2)).Build()});
     seeds.push_back({"short-header.d88", Bytes(687, 0)});

@@ -1,6 +1,7 @@
 // Opening a file and indexing the disk images in it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -60,6 +61,9 @@ const IndexCase INDEX_CASES[] = {
     {"disk size with the top bit set",
      [] { return Concat({DiskImage().Name("neg").DiskSize(0x80000000u).Build(), NamedDisk("x")}); },
      1, {"neg"}},
+    {"disk size 0xFFFFFFFF would step back one byte",
+     [] { return Concat({NamedDisk("a"), DiskImage().Name("b").DiskSize(0xFFFFFFFFu).Build(), NamedDisk("c")}); },
+     2, {"a", "b"}},
     {"disk size 0xFFFFFFF0 would step back into the first disk",
      [] { return Concat({NamedDisk("a"), DiskImage().Name("b").DiskSize(0xFFFFFFF0u).Build()}); },
      2, {"a", "b"}},
@@ -182,6 +186,100 @@ TEST_F(DiskIndexTest, FailingToOpenAfterAnOpenFileLeavesTheObjectClosed)
     EXPECT_EQ(0, reader.GetDiskCount());
     EXPECT_FALSE(reader.SelectDisk(0));
 }
+
+#ifndef _WIN32
+
+// Sector records laid out one after another, as a track's are.
+Bytes RecordBytesOf(const Track& records)
+{
+    const Bytes built = DiskImage().SetTrack(0, records).Build();
+    return Bytes(built.begin() + 688, built.end());
+}
+
+// What a reader holds after each operation that ends or changes what it
+// had: a disk "first" of media type 0x20 was selected, and a lookup on it
+// stopped at the 2 GiB limit. None of these leaves a disk selected or a
+// sector readable; what each keeps, it keeps on purpose.
+struct StateCase {
+    const char* what;
+    std::function<bool(D88File&, const fs::path& scratch)> act;
+    bool succeeds;
+    int32_t diskCount;
+    std::string name;        // GetDiskName afterwards
+    bool note;               // StoppedAtAddressLimit afterwards
+    bool errorTold;          // GetReadError is not 0
+    bool fileOpen;           // IdentifyOpenFile finds a file open
+    std::string reselected;  // the name that SelectDisk(0) then gives; empty when it fails
+};
+
+const StateCase STATE_CASES[] = {
+    {"a second open",
+     [](D88File& reader, const fs::path& scratch) {
+         WriteFile(scratch / "second.d88", StandardDisk(13).Name("second").Build());
+         return reader.Open((scratch / "second.d88").string().c_str());
+     },
+     true, 1, "", false, false, true, "second"},
+    {"closing", [](D88File& reader, const fs::path&) { return reader.Open(nullptr); }, true, 0, "first", false, false,
+     false, ""},
+    // The note tells about the last lookup, which a selection is not.
+    {"a failed selection", [](D88File& reader, const fs::path&) { return reader.SelectDisk(1); }, false, 1, "", true,
+     false, true, "first"},
+    {"opening a directory",
+     [](D88File& reader, const fs::path& scratch) {
+         fs::create_directory(scratch / "folder.d88");
+         return reader.Open((scratch / "folder.d88").string().c_str());
+     },
+     false, 0, "", false, true, false, ""},
+    {"opening a missing file",
+     [](D88File& reader, const fs::path& scratch) { return reader.Open((scratch / "missing.d88").string().c_str()); },
+     false, 0, "", false, true, false, ""},
+};
+
+class ReaderStateTest : public ReaderTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ReaderStateTest, KeepsNothingOfTheEarlierSelectionButWhatItSays)
+{
+    constexpr uint32_t POSITION_END = 0x80000000u;
+    // Track 0 of the first disk lies 200 bytes below the limit, with a
+    // sector that runs past it.
+    DiskImage disk = StandardDisk(13).Name("first").MediaType(0x20);
+    disk.DiskSize(0x7FFFFFFF).TrackOffset(0, POSITION_END - 200);
+    const Bytes track0 = RecordBytesOf({Record(0, 0, 1, 1, 16, Filled(256, 0x5A))});
+    ScratchDir dir;
+    std::string why;
+    if (!WriteSparseFile(dir / "first.d88", disk.Build(), POSITION_END - 200, track0, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open((dir / "first.d88").string().c_str()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    ASSERT_EQ(184, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
+    ASSERT_TRUE(reader.StoppedAtAddressLimit());
+
+    const StateCase& c = GetParam();
+    EXPECT_EQ(c.succeeds, c.act(reader, dir.Path()));
+    EXPECT_EQ(c.diskCount, reader.GetDiskCount());
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_EQ(-1, reader.GetMediaType());
+    EXPECT_EQ(c.name, reader.GetDiskName());
+    EXPECT_EQ(c.note, reader.StoppedAtAddressLimit());
+    EXPECT_EQ(c.errorTold, reader.GetReadError() != 0) << reader.GetReadError();
+    d88::FileIdentity identity{};
+    EXPECT_EQ(c.fileOpen ? 0 : ENOENT, reader.IdentifyOpenFile(identity));
+    EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(0, reader.ReadTrackIds(12, buffer, 256));
+
+    EXPECT_EQ(!c.reselected.empty(), reader.SelectDisk(0));
+    if (!c.reselected.empty()) {
+        EXPECT_EQ(c.reselected, reader.GetDiskName());
+        EXPECT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ReaderStateTest, ::testing::ValuesIn(STATE_CASES), NameFromWhat());
+
+#endif
 
 }  // namespace
 }  // namespace d88test

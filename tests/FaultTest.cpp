@@ -4,10 +4,13 @@
 // has its message, its exit status and no other effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -276,10 +279,55 @@ TEST_F(FaultTest, AFileSizeLimitIsAWriteFailureAndTheOtherExtractsAreTried)
     tool.Check(result, expected);
 }
 
+// A run's environment where the stack is small: fixed and short, since
+// its strings lie on that stack too. The tests' own environment may hold
+// many kilobytes, as a package build's does.
+const std::vector<std::string> SMALL_ENVIRONMENT = {"LC_ALL=C"};
+
+// What the system lays on the stack before the program's first
+// instruction, which counts against the limit but is none of the
+// program's: the strings of the arguments and of the environment, the
+// program's path once more, the vectors that point at them, the auxiliary
+// vector with its few bytes, and, unless the stack's place is fixed, a gap
+// below the stack's top whose width is chosen anew for each run, up to
+// 8 KiB on x86-64 and up to a page elsewhere. Whole pages, as the limit
+// binds.
+unsigned long long LoaderRoom(const std::vector<std::string>& strings, bool fixedPlace)
+{
+    size_t bytes = 0;
+    for (const std::string& string : strings) {
+        bytes += string.size() + 1;
+    }
+    // argc, the two vectors with their ends, and an auxiliary vector of
+    // fewer than 40 pairs; its random bytes and the platform's name.
+    bytes += (1 + strings.size() + 2 + 2 * 40) * sizeof(void*) + 64;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    if (!fixedPlace) {
+        bytes += std::max<size_t>(8192, page);
+    }
+    return (bytes + page - 1) / page * page;
+}
+
+// The stack that the program itself may take. An unoptimised build
+// inlines nothing and keeps each variable in a slot of its own, and is no
+// build that users run: it is held to twice that.
+#ifdef __OPTIMIZE__
+constexpr unsigned long long OWN_STACK = 16 * 1024;
+#else
+constexpr unsigned long long OWN_STACK = 32 * 1024;
+#endif
+
 // Cause: each lookup kept its 64 KiB read-ahead block on the stack, so a
 // small stack limit crashed the run before it wrote anything. Fix: the
-// block is the reader's, and no large buffer lives on the stack. 16 KiB is
-// about the least on which a program starts at all.
+// block is the reader's, and no large buffer lives on the stack. Of its
+// 16 KiB, the program with the loader and the C library takes about 6.
+//
+// The limit is the program's own share plus room for what the system lays
+// on the stack before it starts. Cause of the test's own failures now and
+// then: a limit of 16 KiB in all bound the environment's strings too, many
+// kilobytes in a package build, and a random gap below the stack's top.
+// Fix: a small environment of its own, and the stack's place fixed where
+// the system allows it, else room for the widest gap.
 TEST_F(FaultTest, ASixteenKibibyteStackIsEnough)
 {
 #ifdef D88CUT_PROGRAM_SANITIZED
@@ -288,12 +336,20 @@ TEST_F(FaultTest, ASixteenKibibyteStackIsEnough)
     if (RunsWrapped()) {
         GTEST_SKIP() << "the limit would bind the wrapper or emulator too";
     }
-    tool.limits.stack = 16 * 1024;
+    const bool fixedPlace = CanFixStackPlace();
+    auto limit = [fixedPlace](ToolRun& run) {
+        std::vector<std::string> strings = {D88CUT_PATH, run.ImagePath(), D88CUT_PATH};
+        strings.insert(strings.end(), SMALL_ENVIRONMENT.begin(), SMALL_ENVIRONMENT.end());
+        run.environment = SMALL_ENVIRONMENT;
+        run.limits.fixedStackPlace = fixedPlace;
+        run.limits.stack = OWN_STACK + LoaderRoom(strings, fixedPlace);
+    };
+    limit(tool);
     tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
 
     // The messages of a row that comes out short take their way too.
     ToolRun shortRun;
-    shortRun.limits.stack = 16 * 1024;
+    limit(shortRun);
     DiskImage disk = StandardDisk(80);
     disk.RemoveTrack(37);
     shortRun.Check(shortRun.Run(disk.Build()), ExpectFromStandardDisk([](int track, int) { return track != 37; }));

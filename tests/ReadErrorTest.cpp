@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <string>
 
 #include "tests/harness/PipeFeeder.h"
 #include "tests/harness/ReaderFixture.h"
@@ -128,6 +129,19 @@ const AddressLimitCase ADDRESS_LIMIT_CASES[] = {
     // A sector whose data runs past the limit is cut there.
     {"ASectorRunsPastTheLimit", POSITION_END - 200,
      [] { return RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))}); }, 184, true},
+    // A header whose last byte is 2^31 - 1 is read like any other: here it
+    // is the last by its count, and the scan ends there of itself.
+    {"AHeaderEndsAtTheLastAddressableByte", POSITION_END - 16 - 272,
+     [] { return RecordBytes({Record(0, 0, 9, 1, 2, Bytes(256, 0xAA)), Record(0, 0, 8, 1, 2, {})}); }, 0, false},
+    // The next header would end at position 2^31, the first past the
+    // limit: the note stands when the file holds that byte, in a file of
+    // 2^31 + 1 bytes, and not in one of 2^31 bytes.
+    {"AHeaderNeedsTheFirstBytePastTheLimitAndTheFileHoldsIt", POSITION_END - 15 - 116,
+     [] { return Cut(RecordBytes({Record(0, 0, 9, 1, 16, Bytes(100, 0xAA)), Record(0, 0, 1, 1, 16, {})}), 116 + 16); },
+     0, true},
+    {"AHeaderNeedsTheFirstBytePastTheLimitAndTheFileEndsBeforeIt", POSITION_END - 15 - 116,
+     [] { return Cut(RecordBytes({Record(0, 0, 9, 1, 16, Bytes(100, 0xAA)), Record(0, 0, 1, 1, 16, {})}), 116 + 15); },
+     0, false},
 };
 
 class AddressLimitTest : public ReaderTest, public ::testing::WithParamInterface<AddressLimitCase> {};
@@ -155,6 +169,75 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AddressLimitTest, ::testing::ValuesIn(ADDRESS_
                          [](const ::testing::TestParamInfo<AddressLimitCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A second disk whose header stands 256 bytes below position 2^31 and
+// whose track 0 starts right behind that header, past the limit. The file
+// ends `heldOfTheHeader` bytes into the track's first record header: the
+// limit decided only when the file holds that whole header.
+struct TrackPastTheLimitCase {
+    const char* name;
+    size_t heldOfTheHeader;
+    bool note;
+};
+
+const TrackPastTheLimitCase TRACK_PAST_THE_LIMIT_CASES[] = {
+    {"TheFileEndsWhereTheTrackStarts", 0, false},
+    {"TheFileEndsOneByteShortOfTheHeader", 15, false},
+    {"TheFileHoldsTheWholeHeader", 16, true},
+};
+
+class TrackPastTheLimitTest : public ReaderTest, public ::testing::WithParamInterface<TrackPastTheLimitCase> {};
+
+TEST_P(TrackPastTheLimitTest, IsNotedOnlyWhenTheFileHoldsTheFirstHeader)
+{
+    constexpr uint32_t SECOND_DISK_AT = POSITION_END - 256;
+    const Bytes second = DiskImage().TrackOffset(0, 688).DiskSize(0x7FFFFFFF).Build();
+    const Bytes record = RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))});
+    Bytes tail = second;
+    tail.insert(tail.end(), record.begin(), record.begin() + static_cast<long>(GetParam().heldOfTheHeader));
+
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    if (!WriteSparseFile(path, StandardDisk(1).DiskSize(SECOND_DISK_AT).Build(), SECOND_DISK_AT, tail, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    ASSERT_TRUE(reader.SelectDisk(1));
+    uint8_t buffer[256];
+    EXPECT_EQ(0, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
+    EXPECT_EQ(GetParam().note, reader.StoppedAtAddressLimit());
+    EXPECT_EQ(0, reader.ReadTrackIds(0, buffer, 256));
+    EXPECT_EQ(GetParam().note, reader.StoppedAtAddressLimit());
+    EXPECT_EQ(0, reader.GetReadError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TrackPastTheLimitTest, ::testing::ValuesIn(TRACK_PAST_THE_LIMIT_CASES),
+                         [](const ::testing::TestParamInfo<TrackPastTheLimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Each listing tells about itself alone: the note that a lookup left does
+// not outlive the next listing, which here meets no limit.
+TEST_F(ReadErrorTest, AListingClearsTheNoteThatALookupLeft)
+{
+    DiskImage disk;
+    disk.SetTrack(1, StandardTrack(1)).DiskSize(0x7FFFFFFF).TrackOffset(0, POSITION_END - 200);
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    const Bytes track0 = RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))});
+    if (!WriteSparseFile(path, disk.Build(), POSITION_END - 200, track0, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    ASSERT_EQ(184, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
+    ASSERT_TRUE(reader.StoppedAtAddressLimit());
+    EXPECT_EQ(64, reader.ReadTrackIds(1, buffer, 64));
+    EXPECT_FALSE(reader.StoppedAtAddressLimit());
+}
 
 #endif
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/model/ByteMatch.h"
 #include "tests/model/CaseNames.h"
@@ -140,6 +141,14 @@ std::vector<GuardCase> GuardCases()
         {"track index -1, below the table", trackThree, -1, false},
         {"track index 164, past the table", trackThree, 164, false},
         {"track offset 0 marks an absent track", trackThree, 4, false},
+        // Offset 1 leads to the header's second byte, here made a record of
+        // ID (1, 1, 1, 1) whose 256 data bytes are the header's next ones.
+        {"track offset 1 is a track, not an absent one",
+         [=] {
+             const std::string record = {0, 1, 1, 1, 1, 1, 0};  // name byte 0, C, H, R, N, count 1
+             return trackThree().Name(record).NameTerminator(1).TrackOffset(4, 1);  // data size 0x0100
+         },
+         4, true},
         {"an offset equal to the disk size passes", [=] { return trackThree().DiskSize(688); }, 3, true},
         {"an offset one past the disk size fails", [=] { return trackThree().DiskSize(687); }, 3, false},
         // Regression: an offset of 2^31 or more is negative and passed both

@@ -85,6 +85,13 @@ std::vector<RunCase> RunCases()
              return run;
          }(),
          {}, {1, 9}},
+        {"a sector range of 3 to 9", standard, At(34, 17, 0, 8), 5 * 256,
+         [] {
+             Bytes run = Join(LabelledSectorData(34, 8), LabelledSectorData(34, 9));
+             for (int r = 3; r <= 5; ++r) run = Join(run, LabelledSectorData(35, r));
+             return run;
+         }(),
+         {}, {3, 9}},
         {"a sector holding more data than its length", [] { return Resized(13, 12, 2, 512); },
          At(12, 6, 0, 1), 768,
          Join(Join(LabelledSectorData(12, 1), LabelledSectorData(12, 2)), LabelledSectorData(12, 3))},
@@ -105,6 +112,11 @@ std::vector<RunCase> RunCases()
              return DiskImage().SetTrack(0, track);
          },
          At(0, 0, 0, 1, 0), 384, Join(Join(Filled(128, 1), Filled(128, 2)), Filled(128, 3)), {}, {1, 3}},
+        // 128 << 23 bytes is 1 GiB: the run is read in one chunk of the
+        // length asked for.
+        {"size code 23, the largest, is read",
+         [] { return DiskImage().SetTrack(0, {Record(0, 0, 1, 23, 1, Filled(512, 0x17))}); }, At(0, 0, 0, 1, 23), 300,
+         Filled(300, 0x17)},
         {"size code -1 reads nothing", standard, At(12, 6, 0, 1, -1), 256, {}},
         {"size code 24 reads nothing", standard, At(12, 6, 0, 1, 24), 256, {}},
         {"size code 31 reads nothing", standard, At(12, 6, 0, 1, 31), 256, {}},
@@ -155,6 +167,17 @@ TEST_P(RunCaseTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunCaseTest, ::testing::ValuesIn(RunCases()), NameFromWhat());
+
+// A reader that was never given a range steps through sectors 1 to 16.
+TEST_F(SectorRunTest, ANewReaderRunsFromSectorOneToSixteen)
+{
+    OpenDisk(StandardDisk(14).Build());
+    Bytes run(4 * 256);
+    ASSERT_EQ(4 * 256, reader.ReadSectors(12, 6, 0, 15, 1, run.data(), 4 * 256));
+    const Bytes expected = Join(Join(LabelledSectorData(12, 15), LabelledSectorData(12, 16)),
+                                Join(LabelledSectorData(13, 1), LabelledSectorData(13, 2)));
+    EXPECT_TRUE(BytesEqual(expected, run));
+}
 
 TEST_F(SectorRunTest, EveryReadSeeksAfreshSoListingInBetweenChangesNothing)
 {

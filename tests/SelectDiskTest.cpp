@@ -1,6 +1,7 @@
 // Selecting a disk image: loading its header and resetting a selection.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/model/CaseNames.h"
@@ -76,6 +77,38 @@ TEST_F(SelectDiskTest, AFailedSelectionLeavesNoEarlierSectorReadable)
     }
     ASSERT_TRUE(reader.SelectDisk(0));
     EXPECT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+}
+
+// A selection reads the disk's header from the file anew, to its last
+// byte, the top byte of track 163's offset. That byte is changed here
+// between the Open that indexed the file and the selection; only the new
+// value leads to the track, 16 MiB into the file, while the old one leads
+// to zero bytes.
+TEST_F(SelectDiskTest, SelectingReadsTheWholeHeaderAnew)
+{
+    constexpr uint32_t TRACK_AT = 0x01000000u + 688;
+    const Bytes track = DiskImage().SetTrack(0, StandardTrack(163)).Build();
+    const Bytes trackBytes(track.begin() + 688, track.end());
+    DiskImage disk;
+    disk.DiskSize(TRACK_AT + static_cast<uint32_t>(trackBytes.size())).TrackOffset(163, TRACK_AT & 0x00FFFFFFu);
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    if (!WriteSparseFile(path, disk.Build(), TRACK_AT, trackBytes, why)) {
+        GTEST_SKIP() << "cannot make a file of 16 MiB here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(687);
+        file.put(static_cast<char>(TRACK_AT >> 24));
+        file.close();
+        ASSERT_TRUE(file) << "cannot change the header";
+    }
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    ASSERT_EQ(256, reader.ReadSector(163, 81, 1, 1, 1, buffer, 256));
+    EXPECT_EQ(LabelledSectorData(163, 1), Bytes(buffer, buffer + 256));
 }
 
 TEST_F(SelectDiskTest, SelectingOnAClosedObjectChangesNothing)

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "d88/D88Stream.h"
 #include "d88/D88TrackScan.h"
+#include "tests/harness/TestFiles.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/ExpectedRuns.h"
 
@@ -33,6 +35,9 @@ public:
 
     int reads = 0;
     int seeks = 0;
+    // What each read asked for and what it delivered, in order.
+    std::vector<size_t> askedFor;
+    std::vector<size_t> delivered;
 
     d88::D88Stream stream{CALLS, this};
 
@@ -57,6 +62,8 @@ private:
         if (file.interruptEachReadOnce && !file.m_interrupted) {
             file.m_interrupted = true;
             failure = EINTR;
+            file.askedFor.push_back(size);
+            file.delivered.push_back(0);
             return 0;
         }
         file.m_interrupted = false;
@@ -68,6 +75,8 @@ private:
         }
         std::memcpy(buffer, file.m_bytes.data() + file.m_at, count);
         file.m_at = failure != 0 ? 0 : file.m_at + count;
+        file.askedFor.push_back(size);
+        file.delivered.push_back(count);
         return count;
     }
 
@@ -92,8 +101,12 @@ Bytes FindBy(D88TrackScan& scan, uint8_t c, uint8_t h, uint8_t r)
         const int32_t dataSize = header[14] | (header[15] << 8);
         scan.Consume(D88_SECTOR_HEADER_SIZE);
         if (found) {
-            Bytes data(256);
-            data.resize(static_cast<size_t>(scan.CopyOut(data.data(), dataSize < 256 ? dataSize : 256)));
+            // Filled first, so that a copy that wrote more than it counted
+            // shows.
+            Bytes data(256, 0x5A);
+            const int32_t copied = scan.CopyOut(data.data(), dataSize < 256 ? dataSize : 256);
+            EXPECT_TRUE(UntouchedPast(data, static_cast<size_t>(copied), 0x5A));
+            data.resize(static_cast<size_t>(copied));
             return data;
         }
         scan.Skip(dataSize);
@@ -152,10 +165,100 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"ALaterReadAheadFailsThenNeededReadsWork", {3}, {}, 0, false, 16, true, 0},
         FallbackCase{"TheReadAheadAndTheNeededReadBehindItFail", {1, 2}, {}, 0, false, 16, false, EIO},
         FallbackCase{"TheReadAheadFailsAndTheSeekToTheNeededBytesFails", {1}, {2}, 0, false, 16, false, EIO},
+        // Half of the first record header came: the scan must read the
+        // other half from behind it, not the header again from its start.
+        FallbackCase{"AReadAheadFailsInsideARecordHeaderThenNeededReadsWork", {1}, {}, 8, false, 16, true, 0},
+        FallbackCase{"AReadAheadFailsInsideTheSoughtHeaderThenNeededReadsWork", {1}, {}, 8, false, 1, true, 0},
+        // The sought header came whole, none of its data: the seek to the
+        // data fails, and nothing is copied.
+        FallbackCase{"AReadAheadFailsBehindTheSoughtHeaderAndTheSeekToItsDataFails", {1}, {2}, 16, false, 1, false,
+                     EIO},
         FallbackCase{"ANeededReadOfTheDataFails", {1, 18}, {}, 0, false, 16, false, EIO},
         FallbackCase{"InterruptedReadsAreMadeAgain", {}, {}, 0, true, 16, true, 0},
         FallbackCase{"InterruptedReadsAfterAFailedReadAhead", {2}, {}, 0, true, 9, true, 0}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+// A read that a signal interrupts after some of the bytes came is made
+// again for the rest, from where the last good byte left the stream: the
+// caller gets exactly the bytes asked for, and no call of the file is
+// asked for more than is left of the caller's request, since the caller's
+// buffer holds no more.
+struct InterruptedReadCase {
+    const char* name;
+    int32_t at;      // where the read starts
+    int32_t size;    // the bytes asked for
+    std::set<int> interruptedReads;
+    size_t deliveredBeforeInterruption;
+};
+
+class InterruptedReadTest : public ::testing::TestWithParam<InterruptedReadCase> {};
+
+TEST_P(InterruptedReadTest, DeliversExactlyTheBytesAskedFor)
+{
+    const InterruptedReadCase& c = GetParam();
+    Bytes bytes(4096);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    }
+    FaultyFile file(bytes);
+    file.failingReads = c.interruptedReads;
+    file.error = EINTR;
+    file.deliveredBeforeFailing = c.deliveredBeforeInterruption;
+    ASSERT_TRUE(file.stream.SeekTo(c.at));
+
+    // The caller's buffer is the front of a larger one, so that bytes
+    // written past it land on sentinels rather than outside.
+    Bytes buffer(static_cast<size_t>(c.size) + 1024, 0x5A);
+    ASSERT_EQ(c.size, file.stream.ReadUpTo(buffer.data(), c.size));
+    const auto from = bytes.begin() + c.at;
+    EXPECT_TRUE(BytesEqual(Bytes(from, from + c.size), Bytes(buffer.begin(), buffer.begin() + c.size)));
+    EXPECT_TRUE(UntouchedPast(buffer, static_cast<size_t>(c.size), 0x5A));
+    EXPECT_EQ(0, file.stream.FirstError());
+
+    size_t left = static_cast<size_t>(c.size);
+    for (size_t i = 0; i < file.askedFor.size(); ++i) {
+        EXPECT_LE(file.askedFor[i], left) << "read " << i + 1;
+        left -= file.delivered[i] < left ? file.delivered[i] : left;
+    }
+    EXPECT_EQ(c.interruptedReads.size() + 1, file.askedFor.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedReadTest,
+    ::testing::Values(InterruptedReadCase{"AtTheStart", 0, 1000, {1}, 100},
+                      InterruptedReadCase{"FurtherOn", 1500, 1000, {1}, 100},
+                      InterruptedReadCase{"AfterOneByte", 0, 1000, {1}, 1},
+                      InterruptedReadCase{"TwiceInARow", 0, 1000, {1, 2}, 300},
+                      InterruptedReadCase{"TwiceFurtherOn", 2000, 2000, {1, 2}, 700}),
+    [](const ::testing::TestParamInfo<InterruptedReadCase>& info) { return std::string(info.param.name); });
+
+// Opening a file with a stream that has failed before forgets that
+// failure: the error told is this file's.
+TEST(StreamOpenTest, ASecondOpenForgetsTheFirstFilesError)
+{
+    ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, Bytes(1000, 0x11));
+    uint8_t buffer[100];
+
+    d88::D88Stream stream;
+    EXPECT_FALSE(stream.Open((dir / "missing.d88").string().c_str()));
+    EXPECT_EQ(ENOENT, stream.FirstError());
+    ASSERT_TRUE(stream.Open(image.string().c_str()));
+    EXPECT_EQ(0, stream.FirstError());
+    EXPECT_EQ(100, stream.ReadUpTo(buffer, 100));
+
+    // A directory may be opened, as on Linux, or not: either way no byte
+    // can be read from it.
+    fs::create_directory(dir / "folder");
+    if (stream.Open((dir / "folder").string().c_str())) {
+        EXPECT_EQ(0, stream.ReadUpTo(buffer, 100));
+    }
+    ASSERT_NE(0, stream.FirstError());
+    ASSERT_TRUE(stream.Open(image.string().c_str()));
+    EXPECT_EQ(0, stream.FirstError());
+    EXPECT_EQ(100, stream.ReadUpTo(buffer, 100));
+}
 
 // A seek past the end of a device of fixed size fails with EINVAL: that is
 // the end of the file, not an error of it.

@@ -109,5 +109,58 @@ TEST_F(TrackIdsTest, StopsAtTheEndOfTheFileAndOnUnusableTracks)
     EXPECT_EQ(0, reader.ReadTrackIds(164, buffer.data(), 64));
 }
 
+// Regression guard for the table's bounds: the reader's own fields lie on
+// either side of the track table, here the selected disk's start, 688, and
+// its media type, 0x20. Taken as track offsets, both would lead to records
+// of the second disk.
+TEST_F(TrackIdsTest, TracksOutsideTheTableAreRefusedWhateverLiesBesideIt)
+{
+    OpenImage(Concat({DiskImage().Name("first").Build(), StandardDisk(2).MediaType(0x20).Build()}));
+    ASSERT_TRUE(reader.SelectDisk(1));
+    ASSERT_EQ(0x20, reader.GetMediaType());
+    for (const int32_t track : {-1, 164}) {
+        SCOPED_TRACE(track);
+        Bytes buffer(64, 0x5A);
+        EXPECT_EQ(0, reader.ReadTrackIds(track, buffer.data(), 64));
+        EXPECT_TRUE(UntouchedPast(buffer, 0, 0x5A));
+        EXPECT_EQ(0, reader.ReadSector(track, 0, 0, 1, 1, buffer.data(), 64));
+        EXPECT_TRUE(UntouchedPast(buffer, 0, 0x5A));
+    }
+    Bytes listed(64);
+    EXPECT_EQ(64, reader.ReadTrackIds(0, listed.data(), 64)) << "the disk's own tracks are listed";
+}
+
+// Track 7 of three 256-byte records, the last of which ends the listing by
+// its count, right behind the header; the file is cut at `length` bytes.
+struct CutCase {
+    const char* what;
+    size_t length;
+    std::vector<uint8_t> listed;  // R of the IDs listed
+};
+
+constexpr size_t RECORD = 16 + 256;
+
+const CutCase CUT_CASES[] = {
+    {"no record header at all", 688, {}},
+    {"the first header one byte short", 688 + 15, {}},
+    {"the file ends right after the first header", 688 + 16, {1}},
+    {"the second header one byte short", 688 + RECORD + 15, {1}},
+    {"the file ends right after the second header", 688 + RECORD + 16, {1, 2}},
+    {"the file ends right after the last header by count", 688 + 2 * RECORD + 16, {1, 2, 3}},
+};
+
+class TruncatedTrackIdsTest : public TrackIdsTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(TruncatedTrackIdsTest, ListsEveryHeaderThatTheFileHoldsWhole)
+{
+    const Bytes image = DiskImage().SetTrack(7, Shuffled({1, 2, 3})).Build();
+    OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(GetParam().length)));
+    int32_t result = 0;
+    EXPECT_TRUE(BytesEqual(Ids(GetParam().listed), List(64, result)));
+    EXPECT_EQ(0, reader.GetReadError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedTrackIdsTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
+
 }  // namespace
 }  // namespace d88test

@@ -18,6 +18,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/personality.h>
+#endif
+
+extern char** environ;  // the process's environment, which execvp hands on
 #endif
 
 namespace d88test {
@@ -104,7 +109,7 @@ HANDLE OpenCapture(const fs::path& path)
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath, bool,
-           const Streams& streams, const Limits&)
+           const Streams& streams, const Limits&, const Environment&)
 {
     std::wstring commandLine;
     for (const std::string& arg : argv) {
@@ -170,6 +175,19 @@ bool OpenAs(int fd, const std::string& path, int flags)
     return ready;
 }
 
+// Makes the programs that this process starts from now on lay their stack
+// without a random gap, on top of what they inherit; false when the
+// system does not let it.
+bool FixStackPlace()
+{
+#ifdef __linux__
+    const int persona = personality(0xffffffff);
+    return persona != -1 && personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) != -1;
+#else
+    return false;
+#endif
+}
+
 // Lowers the limit `resource` to `bytes`, unless that is 0.
 bool SetLimit(int resource, unsigned long long bytes)
 {
@@ -221,13 +239,21 @@ bool SetUpStandardOutput(const Streams& streams, int out, int err)
 
 int Launch(const std::vector<std::string>& argv, const std::string& executable,
            const fs::path& workDir, const fs::path& outPath, const fs::path& errPath,
-           bool unprivileged, const Streams& streams, const Limits& limits)
+           bool unprivileged, const Streams& streams, const Limits& limits, const Environment& environment)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
+    // Made before the fork, so that the child allocates nothing.
+    std::vector<char*> variables;
+    if (environment) {
+        for (const std::string& variable : *environment) {
+            variables.push_back(const_cast<char*>(variable.c_str()));
+        }
+        variables.push_back(nullptr);
+    }
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
@@ -249,7 +275,8 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
         // raises the signal, unless the program itself ignores it.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
-        if (!SetLimit(RLIMIT_FSIZE, limits.fileSize) || !SetLimit(RLIMIT_STACK, limits.stack)) {
+        if (!SetLimit(RLIMIT_FSIZE, limits.fileSize) || !SetLimit(RLIMIT_STACK, limits.stack) ||
+            (limits.fixedStackPlace && !FixStackPlace())) {
             _exit(127);
         }
         // None of the descriptors opened here may be left for the program:
@@ -262,6 +289,9 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
         if (unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
             _exit(126);
+        }
+        if (environment) {
+            environ = variables.data();  // this process is about to become the program
         }
         execvp(executable.c_str(), args.data());
         _exit(127);
@@ -280,14 +310,16 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
 // Runs `argv` with `executable` and captures both streams.
 ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::string& executable,
                                const fs::path& workDir, const std::string& invokedAs, bool unprivileged,
-                               const Streams& streams, const Limits& limits = Limits())
+                               const Streams& streams, const Limits& limits = Limits(),
+                               const Environment& environment = std::nullopt)
 {
     const ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
     ProgramResult result;
     result.invokedAs = invokedAs;
-    result.exitStatus = Launch(argv, executable, workDir, outPath, errPath, unprivileged, streams, limits);
+    result.exitStatus =
+        Launch(argv, executable, workDir, outPath, errPath, unprivileged, streams, limits, environment);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
@@ -297,7 +329,7 @@ ProgramResult LaunchAndCapture(const std::vector<std::string>& argv, const std::
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const fs::path& workDir, const std::string& argv0, bool unprivileged,
-                         const Streams& streams, const Limits& limits)
+                         const Streams& streams, const Limits& limits, const Environment& environment)
 {
     std::vector<std::string> argv = WrapperWords();
     const bool wrapped = !argv.empty();
@@ -305,10 +337,34 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string invokedAs = (wrapped || argv0.empty()) ? program : argv0;
     argv.push_back(invokedAs);
     argv.insert(argv.end(), args.begin(), args.end());
-    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, streams, limits);
+    return LaunchAndCapture(argv, executable, workDir, invokedAs, unprivileged, streams, limits, environment);
 }
 
 bool RunsWrapped() { return !WrapperWords().empty(); }
+
+bool CanFixStackPlace()
+{
+#ifdef _WIN32
+    return false;
+#else
+    // Asked of a child, so that this process stays as it is.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        _exit(FixStackPlace() ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
+}
 
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,
                                  const fs::path& workDir)

@@ -4,6 +4,7 @@
 #define TESTS_HARNESS_RUNPROGRAM_H
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,19 @@ struct Streams {
 struct Limits {
     unsigned long long fileSize = 0;
     unsigned long long stack = 0;
+    // The stack laid where it always is, as `setarch -R` lays it, without
+    // the gap of random width that the system may leave below its top.
+    // Only where CanFixStackPlace says so.
+    bool fixedStackPlace = false;
 };
+
+// Whether the stack of a program can be laid without a random gap here:
+// on Linux, where the system lets a process ask for it.
+bool CanFixStackPlace();
+
+// The program's environment, "NAME=value" strings, when it is to have one
+// of its own instead of the test's, as with `env -i`. Ignored on Windows.
+using Environment = std::optional<std::vector<std::string>>;
 
 // Whether programs run under a wrapper or an emulator, whose own needs a
 // limit set for the program would also bind.
@@ -62,7 +75,7 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& argv0 = "",
                          bool unprivileged = false, const Streams& streams = Streams(),
-                         const Limits& limits = Limits());
+                         const Limits& limits = Limits(), const Environment& environment = std::nullopt);
 
 // The same without any wrapper or emulator: `program` is run as it is.
 ProgramResult RunProgramDirectly(const std::string& program, const std::vector<std::string>& args,

@@ -33,7 +33,7 @@ ProgramResult ToolRun::RunOn(const fs::path& imagePath, const Bytes& image)
 ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const std::string& argv0)
 {
     if (!unprivileged) {
-        return RunProgram(D88CUT_PATH, args, Out(), argv0, false, streams, limits);
+        return RunProgram(D88CUT_PATH, args, Out(), argv0, false, streams, limits, environment);
     }
     // The unprivileged user may be unable to reach the build tree, so it
     // runs a copy of the program from the scratch directory, which it may
@@ -47,7 +47,7 @@ ProgramResult ToolRun::RunWithArgs(const std::vector<std::string>& args, const s
     for (const fs::path& path : {m_dir.Path(), In(), bin, program}) {
         fs::permissions(path, open, fs::perm_options::add);
     }
-    return RunProgram(program.string(), args, Out(), argv0, true, streams, limits);
+    return RunProgram(program.string(), args, Out(), argv0, true, streams, limits, environment);
 }
 
 void ToolRun::Check(const ProgramResult& result, const Expected& expected) const

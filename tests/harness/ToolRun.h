@@ -38,6 +38,8 @@ public:
     Streams streams;
     // The limits that the tool runs under.
     Limits limits;
+    // The tool's own environment; when unset, it has the test's.
+    Environment environment;
 
     // Compares status, both streams and every file of out/ with `expected`.
     void Check(const ProgramResult& result, const Expected& expected) const;
