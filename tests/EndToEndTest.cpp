@@ -59,6 +59,47 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerOnStandardOutput)
     tool.Check(tool.RunWithArgs({"--version"}), expected);
 }
 
+// -h answers as --help does, as with GNU tools.
+TEST_F(EndToEndTest, DashHAnswersAsHelpDoes)
+{
+    const ProgramResult help = tool.RunWithArgs({"--help"}, "my-d88cut");
+    const ProgramResult h = tool.RunWithArgs({"-h"}, "my-d88cut");
+    EXPECT_EQ(0, h.exitStatus);
+    EXPECT_EQ(help.out, h.out);
+    EXPECT_EQ("", h.err);
+}
+
+struct MistypedOptionCase {
+    const char* what;
+    const char* argument;
+};
+
+class MistypedOptionTest : public EndToEndTest, public ::testing::WithParamInterface<MistypedOptionCase> {};
+
+// Cause: any argument was taken for an image's name, so `d88cut --verison`
+// printed the open-failure line for a file named --verison. Fix: an
+// argument that begins with '-' and is no option of the tool's is a usage
+// error, and nothing is opened.
+TEST_P(MistypedOptionTest, IsAUsageErrorAndNothingIsOpened)
+{
+    // A file of that name is there, and is not opened all the same.
+    WriteFile(tool.Out() / GetParam().argument, StandardDisk(80).Build());
+    Expected expected;
+    expected.exitStatus = 1;
+    expected.err = std::string("d88cut: unrecognized option '") + GetParam().argument +
+                   "'\nTry 'd88cut --help' for more information.\n";
+    expected.otherEntries = {GetParam().argument};
+    tool.Check(tool.RunWithArgs({GetParam().argument}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, MistypedOptionTest,
+                         ::testing::Values(MistypedOptionCase{"ALongOne", "--verison"},
+                                           MistypedOptionCase{"AShortOne", "-x"},
+                                           MistypedOptionCase{"ANameWithADash", "-game.d88"}),
+                         [](const ::testing::TestParamInfo<MistypedOptionCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
 // An image that is really named like an option is reached through a path,
 // and with another argument an option is no option at all.
 TEST_F(EndToEndTest, AnImageNamedLikeAnOptionIsCutThroughItsPath)
@@ -67,6 +108,12 @@ TEST_F(EndToEndTest, AnImageNamedLikeAnOptionIsCutThroughItsPath)
     tool.Check(tool.RunOn(fs::path(".") / "--help", image), [&] {
         Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
         expected.otherEntries = {"--help"};
+        return expected;
+    }());
+    ToolRun dashed;
+    dashed.Check(dashed.RunOn(fs::path(".") / "-game.d88", image), [&] {
+        Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+        expected.otherEntries = {"-game.d88"};
         return expected;
     }());
 
