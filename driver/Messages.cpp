@@ -39,6 +39,10 @@ const ListedMessage LISTED[] = {
     {nullptr, MESSAGE_SOME_WRITTEN_TO, {"FOLDER"}},
     {nullptr, MESSAGE_NOTHING_WRITTEN, {}},
     {nullptr, MESSAGE_PRESS_ENTER, {}},
+    {nullptr, MESSAGE_ALL_WRITTEN_TO_JAPANESE, {"5", "FOLDER"}},
+    {nullptr, MESSAGE_SOME_WRITTEN_TO_JAPANESE, {"FOLDER"}},
+    {nullptr, MESSAGE_NOTHING_WRITTEN_JAPANESE, {}},
+    {nullptr, MESSAGE_PRESS_ENTER_JAPANESE, {}},
 };
 
 class ListWriter {

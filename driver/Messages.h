@@ -39,14 +39,19 @@
     "\nNothing was written. Drop a .d88 file onto d88cut.exe to cut it; the extracts then go into the folder that " \
     "Windows starts the program in.\n"
 #define MESSAGE_PRESS_ENTER "Press Enter to close this window.\n"
+// The same in Japanese, for a user whose display language is Japanese.
+#define MESSAGE_ALL_WRITTEN_TO_JAPANESE "\n%d つのファイルをすべて %s に書き出しました\n"
+#define MESSAGE_SOME_WRITTEN_TO_JAPANESE "\n完全には書き出せなかったファイルがあります（上の表示を参照）。書き出したファイルは %s にあります\n"
+#define MESSAGE_NOTHING_WRITTEN_JAPANESE "\n何も書き出していません。.d88 ファイルを d88cut.exe にドロップすると切り出します。切り出したファイルは、Windows がプログラムを起動したフォルダーに書き出されます。\n"
+#define MESSAGE_PRESS_ENTER_JAPANESE "Enter キーを押すと、このウィンドウを閉じます。\n"
 
 // "The file cannot be opened." in Shift-JIS, the tool's own wording and
-// bytes, and the same words in UTF-8.
+// bytes, and the same words in UTF-8, as this file and every Japanese text
+// of the tool is written.
 #define MESSAGE_OPEN_FAILURE_SHIFT_JIS                                  \
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76" \
     "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\n"
-#define MESSAGE_OPEN_FAILURE_UTF8 \
-    "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n"
+#define MESSAGE_OPEN_FAILURE_UTF8 "ファイルをオープンできません.\n"
 
 // Writes every message, one line each, with its parts as the manual names
 // them (NAME, IMAGE, REASON, T, S, N, M and so on), into `out` of `size`

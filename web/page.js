@@ -22,6 +22,7 @@
   const downloads = element('downloads');
   const verdict = element('verdict');
   const switcher = element('language');
+  const chosen = element('chosen');
 
   // The page's language: Japanese for a browser that prefers it, English
   // otherwise, and the other one at a click.
@@ -259,6 +260,9 @@
     }
     picks += 1;
     const pick = picks;
+    // The page's own button shows what was picked, as the browser's would.
+    chosen.removeAttribute('data-text');
+    chosen.textContent = file.name;
     const replaced = () => pick !== picks;
     forgetLastRun();
     progress.hidden = true;

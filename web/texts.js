@@ -28,6 +28,12 @@ const D88CUT_TEXTS = {
         '読み込みます）。それより大きいファイルにはコンソール版をお使いください。',
   },
   pick: { en: 'D88 image file (.d88)', ja: 'D88 イメージファイル（.d88）' },
+  chooseFile: { en: 'Choose a .d88 file…', ja: '.d88 ファイルを選ぶ…' },
+  noFileChosen: { en: 'No file chosen', ja: 'ファイルが選ばれていません' },
+  downloadHint: {
+    en: 'Click a file\'s name to download it.',
+    ja: 'ファイル名をクリックするとダウンロードできます。',
+  },
   drop: {
     en: 'Or drop a .d88 file anywhere on this page.',
     ja: 'または、.d88 ファイルをこのページのどこかにドロップしてください。',

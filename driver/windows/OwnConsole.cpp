@@ -8,6 +8,7 @@
 #include "driver/Messages.h"
 #include "driver/RunOutcome.h"
 #include "driver/StandardError.h"
+#include "driver/CutTable.h"
 #include "driver/TableWords.h"
 
 namespace {
@@ -37,18 +38,25 @@ void EndRunInOwnConsole(int status)
     if (!ShouldWaitBeforeClosing(count, inputIsTheConsole)) {
         return;
     }
+    // In the language that Windows itself speaks to this user; the console
+    // shows the Japanese through its wide call, whatever its code page.
+    const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
     switch (status) {
     case EXIT_ALL_EXTRACTED:
-        PrintError(MESSAGE_ALL_WRITTEN_TO, ExtractCountWord(), CurrentFolder());
+        if (japanese) {
+            PrintError(MESSAGE_ALL_WRITTEN_TO_JAPANESE, static_cast<int>(CUT_ROW_COUNT), CurrentFolder());
+        } else {
+            PrintError(MESSAGE_ALL_WRITTEN_TO, ExtractCountWord(), CurrentFolder());
+        }
         break;
     case EXIT_INCOMPLETE:
-        PrintError(MESSAGE_SOME_WRITTEN_TO, CurrentFolder());
+        PrintError(japanese ? MESSAGE_SOME_WRITTEN_TO_JAPANESE : MESSAGE_SOME_WRITTEN_TO, CurrentFolder());
         break;
     default:
-        PrintError("%s", MESSAGE_NOTHING_WRITTEN);
+        PrintError("%s", japanese ? MESSAGE_NOTHING_WRITTEN_JAPANESE : MESSAGE_NOTHING_WRITTEN);
         break;
     }
-    PrintError("%s", MESSAGE_PRESS_ENTER);
+    PrintError("%s", japanese ? MESSAGE_PRESS_ENTER_JAPANESE : MESSAGE_PRESS_ENTER);
     for (int c = std::getchar(); c != EOF && c != '\n';) {
         c = std::getchar();
     }
