@@ -116,9 +116,8 @@ int32_t FindSector(D88TrackScan& scan, const SoughtId& id, uint8_t* buffer, int3
 bool D88File::SeekToTrack(int32_t track, int32_t& position)
 {
     if (!m_stream.IsOpen()) {
-        return false;  // no file is open
+        return false;
     }
-    // There are no tracks outside the table.
     if (track < 0 || track >= D88_MAX_TRACKS) {
         return false;
     }
