@@ -343,23 +343,32 @@ int FirstRelativeSeek(const std::string& strace, const Bytes& image)
     return 0;
 }
 
+// The relative seek of the walk over the disks, made to fail.
+class FailedSeekTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        strace = FindStrace();
+        if (strace.empty()) {
+            GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+        }
+        relativeSeek = FirstRelativeSeek(strace, image);
+        if (relativeSeek == 0) {
+            GTEST_SKIP() << "this C library seeks past the end without a relative seek";
+        }
+    }
+
+    std::string strace;
+    const Bytes image = d88images::DecoyImage();
+    int relativeSeek = 0;
+};
+
 // Cause: a seek that failed inside the C library after it had refilled the
 // stream's buffer left the library believing that the buffer held the start
 // of the file, so the disk header and every extract were read from the
 // wrong place. Fix: after any failed call the stream is made anew.
-TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
+TEST_F(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
-    const Bytes image = d88images::DecoyImage();
-    // That relative seek of the walk over the disks is the one made to fail.
-    const int relativeSeek = FirstRelativeSeek(strace, image);
-    if (relativeSeek == 0) {
-        GTEST_SKIP() << "this C library seeks past the end without a relative seek";
-    }
-
     ToolRun tool;
     WriteFile(tool.ImagePath(), image);
     const ProgramResult result = RunProgramDirectly(
@@ -379,17 +388,8 @@ TEST(FailedSeekTest, OneFailedSeekLeavesNoExtractWithWrongBytes)
 // and standard error, both files, were taken as possibly the image: status
 // 2 and nothing told anywhere. Fix: the reader identifies the file the
 // moment it opens it.
-TEST(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
+TEST_F(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
-    const Bytes image = d88images::DecoyImage();
-    const int relativeSeek = FirstRelativeSeek(strace, image);
-    if (relativeSeek == 0) {
-        GTEST_SKIP() << "this C library seeks past the end without a relative seek";
-    }
     ToolRun tool;
     WriteFile(tool.ImagePath(), image);
     const fs::path log = tool.In() / "log";
