@@ -483,6 +483,29 @@ TEST(RaceTest, AFileRenamedOntoANewOutputIsNeverRemoved)
     }
 }
 
+// Cause: a standard stream whose flags could not be read (its fcntl
+// failed) was taken to be closed, so `>>img.d88` had the cutting lines
+// appended to the image. Fix: only a descriptor that the system calls bad
+// is closed; one whose flags are unknown is judged by what it leads to.
+TEST(UnknownStreamTest, StandardOutputWhoseFlagsCannotBeReadIsNotWrittenIntoTheImage)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    const Bytes image = StandardDisk(80).Build();
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    Streams streams;
+    streams.out = StandardOutput::APPENDED_TO_FILE;
+    streams.file = tool.ImagePath();
+    const ProgramResult result =
+        RunProgram(strace, {"-qq", "-o", "/dev/null", "-e", "inject=fcntl:error=ENOMEM", D88CUT_PATH, tool.ImagePath()},
+                   tool.Out(), "", false, streams);
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_TRUE(BytesEqual(image, ReadFile(tool.ImagePath()).value_or(Bytes()))) << "the image changed";
+}
+
 struct UnknownImageCase {
     const char* name;
     StandardOutput out;
