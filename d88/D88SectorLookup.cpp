@@ -169,7 +169,20 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
 
 int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
 {
+    return ListTrackIds(track, buffer, length, nullptr);
+}
+
+int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t& recordCount)
+{
+    return ListTrackIds(track, buffer, length, &recordCount);
+}
+
+int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount)
+{
     m_stoppedAtAddressLimit = false;
+    if (recordCount != nullptr) {
+        *recordCount = 0;
+    }
     if (buffer == nullptr) {
         length = 0;  // no room for an entry
     }
@@ -182,16 +195,23 @@ int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
     int32_t written = 0;
     // The listing has no test for a sector count of 0: such a record is
     // listed, and the bytes after it are taken as further records until a
-    // record's own count, the buffer or the file ends the listing.
+    // record's own count, the buffer or the file ends the listing. A count
+    // asked for goes on past a full buffer, by the same rules.
     for (int32_t record = 0;; ++record) {
         // Entry `record` needs one more ID's bytes; length - written cannot
         // overflow, since written is 0 or more and at most length.
-        if (length - written < D88_SECTOR_ID_SIZE || !scan.Hold(D88_SECTOR_HEADER_SIZE)) {
+        const bool room = length - written >= D88_SECTOR_ID_SIZE;
+        if ((!room && recordCount == nullptr) || !scan.Hold(D88_SECTOR_HEADER_SIZE)) {
             break;
         }
         const uint8_t* header = scan.Held();
-        std::memcpy(buffer + written, header + D88_SECTOR_ID_OFFSET, D88_SECTOR_ID_SIZE);
-        written += D88_SECTOR_ID_SIZE;
+        if (room) {
+            std::memcpy(buffer + written, header + D88_SECTOR_ID_OFFSET, D88_SECTOR_ID_SIZE);
+            written += D88_SECTOR_ID_SIZE;
+        }
+        if (recordCount != nullptr) {
+            *recordCount = record + 1;
+        }
         const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
         const int32_t dataSize = ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET);
         scan.Consume(D88_SECTOR_HEADER_SIZE);

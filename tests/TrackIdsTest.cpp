@@ -1,6 +1,8 @@
 // Listing the sector IDs of a track.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/model/ByteMatch.h"
 #include "tests/model/CaseNames.h"
 #include "tests/harness/ReaderFixture.h"
@@ -16,6 +18,16 @@ protected:
     {
         Bytes buffer(static_cast<size_t>(length) + 64, 0x5A);
         result = reader.ReadTrackIds(7, buffer.data(), length);
+        const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
+        EXPECT_TRUE(UntouchedPast(buffer, count, 0x5A));
+        return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
+    }
+    // The same through the call that also counts the track's records.
+    Bytes ListCounting(int32_t length, int32_t& result, int32_t& records)
+    {
+        Bytes buffer(static_cast<size_t>(length) + 64, 0x5A);
+        records = -1;
+        result = reader.ReadTrackIds(7, buffer.data(), length, records);
         const size_t count = result > 0 ? static_cast<size_t>(result) : 0;
         EXPECT_TRUE(UntouchedPast(buffer, count, 0x5A));
         return Bytes(buffer.begin(), buffer.begin() + static_cast<long>(count));
@@ -161,6 +173,94 @@ TEST_P(TruncatedTrackIdsTest, ListsEveryHeaderThatTheFileHoldsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedTrackIdsTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
+
+// The count of a track's records, for a caller that must know whether its
+// list was cut short.
+TEST_F(TrackIdsTest, CountsEveryRecordWhenTheBufferTakesFewer)
+{
+    const std::vector<uint8_t> order = {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16};
+    OpenDisk(DiskImage().SetTrack(7, Shuffled(order)).Build());
+    int32_t result = 0;
+    int32_t records = 0;
+    EXPECT_TRUE(BytesEqual(Ids({1, 9, 2}), ListCounting(14, result, records)));
+    EXPECT_EQ(12, result);
+    EXPECT_EQ(16, records) << "the records that did not fit are counted too";
+    EXPECT_TRUE(BytesEqual(Ids(order), ListCounting(1000, result, records)));
+    EXPECT_EQ(64, result);
+    EXPECT_EQ(16, records);
+}
+
+TEST_F(TrackIdsTest, CountingListsWhatTheShorterCallLists)
+{
+    const std::vector<uint8_t> order = {1, 2, 3, 4};
+    OpenDisk(DiskImage().SetTrack(7, Shuffled(order)).Build());
+    for (const FitCase& c : FIT_CASES) {
+        SCOPED_TRACE(c.what);
+        int32_t listed = 0;
+        int32_t counted = 0;
+        int32_t records = 0;
+        EXPECT_TRUE(BytesEqual(List(c.length, listed), ListCounting(c.length, counted, records)));
+        EXPECT_EQ(listed, counted);
+        EXPECT_EQ(4, records);
+    }
+}
+
+TEST_F(TrackIdsTest, ANullBufferOnlyCounts)
+{
+    OpenDisk(DiskImage().SetTrack(7, Shuffled({1, 2, 3, 4, 5})).Build());
+    int32_t records = -1;
+    EXPECT_EQ(0, reader.ReadTrackIds(7, nullptr, 64, records));
+    EXPECT_EQ(5, records);
+    records = -1;
+    EXPECT_EQ(0, reader.ReadTrackIds(7, nullptr, -1, records));
+    EXPECT_EQ(5, records) << "a negative length lists nothing and still counts";
+}
+
+TEST_F(TrackIdsTest, ATrackThatCannotBeUsedCountsNoRecord)
+{
+    OpenDisk(DiskImage().SetTrack(7, Shuffled({1, 2, 3})).Build());
+    Bytes buffer(64, 0);
+    for (const int32_t track : {6, -1, 164}) {
+        SCOPED_TRACE(track);
+        int32_t records = -1;
+        EXPECT_EQ(0, reader.ReadTrackIds(track, buffer.data(), 64, records));
+        EXPECT_EQ(0, records);
+    }
+    const auto closed = std::make_unique<D88File>();
+    int32_t records = -1;
+    EXPECT_EQ(0, closed->ReadTrackIds(0, buffer.data(), 64, records)) << "no file open";
+    EXPECT_EQ(0, records);
+}
+
+TEST_F(TrackIdsTest, ARecordOfCountZeroIsCountedAndTheCountGoesOn)
+{
+    Track track = {Record(1, 0, 1, 1, 0, Filled(8, 0)), Record(1, 0, 2, 1, 0, {}),
+                   Record(1, 0, 3, 1, 3, Filled(4, 0)), Record(1, 0, 4, 1, 4, {})};
+    OpenDisk(DiskImage().SetTrack(7, track).Build());
+    int32_t result = 0;
+    int32_t records = 0;
+    EXPECT_TRUE(BytesEqual(Bytes({1, 0, 1, 1}), ListCounting(4, result, records)));
+    EXPECT_EQ(3, records) << "the third record ends the count by its own count";
+}
+
+class TruncatedTrackCountTest : public TrackIdsTest, public ::testing::WithParamInterface<CutCase> {};
+
+// With room for one ID only, the count still reaches every header that
+// the file holds whole, and the end of the file is no read error.
+TEST_P(TruncatedTrackCountTest, CountsEveryHeaderThatTheFileHoldsWhole)
+{
+    const Bytes image = DiskImage().SetTrack(7, Shuffled({1, 2, 3})).Build();
+    OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(GetParam().length)));
+    const std::vector<uint8_t>& listed = GetParam().listed;
+    int32_t result = 0;
+    int32_t records = -1;
+    const Bytes first = ListCounting(4, result, records);
+    EXPECT_TRUE(BytesEqual(Ids(listed.empty() ? listed : std::vector<uint8_t>{listed[0]}), first));
+    EXPECT_EQ(static_cast<int32_t>(listed.size()), records);
+    EXPECT_EQ(0, reader.GetReadError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedTrackCountTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
 
 }  // namespace
 }  // namespace d88test

@@ -5,6 +5,13 @@
 // numbering of a track. Every byte of the file may be hostile: no operation
 // reads outside its own buffers or the caller's, whatever the file holds, and
 // no operation prints anything; results alone report what happened.
+//
+// The object holds two 64 KiB buffers, the stream's read buffer and the
+// block of a track's scan, so that no operation needs much stack:
+// sizeof(D88File) is a little over 128 KiB (132,112 bytes on x86-64 Linux).
+// That is too much for the stack of a small thread; such a caller keeps
+// the object on the heap (std::make_unique<D88File>()) or in static
+// storage.
 #ifndef D88_D88FILE_H
 #define D88_D88FILE_H
 
@@ -13,6 +20,7 @@
 
 #include "d88/D88Layout.h"
 #include "d88/D88Stream.h"
+#include "d88/D88Version.h"
 #include "d88/FileIdentity.h"
 
 class D88File {
@@ -24,7 +32,9 @@ public:
     D88File& operator=(const D88File&) = delete;
 
     // Opens `path` for reading and indexes the disk images in it. True when
-    // the file was opened, whether or not it holds a disk image; when false,
+    // the file was opened, whether or not it holds a disk image: Open
+    // succeeds for an empty file or one that holds no disk image at all,
+    // and GetDiskCount then gives 0, so that SelectDisk fails. When false,
     // GetReadError tells the system's reason. Opening on an
     // object that has already been used starts afresh: any open stream is
     // closed and the index and selection are cleared; the sector range stays.
@@ -80,6 +90,14 @@ public:
     // `track` in stored order, as many whole entries as fit in `length` bytes.
     // Returns the number of bytes written.
     int32_t ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length);
+    // The same listing, which also sets `recordCount` to the number of
+    // records that the track holds: more than were listed when the buffer
+    // took fewer, for the scan goes on to the track's end without copying.
+    // So a null `buffer`, or a `length` of 0, only counts. 0 for a track
+    // that cannot be used; where the scan stops before the track's end
+    // (the file ends, a read fails, the address limit), the records that
+    // it passed. Since 1.3.
+    int32_t ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t& recordCount);
 
     // Reads `length` bytes of consecutive sectors, starting with ID
     // (c, h, r, n) on track index `track`, into `buffer`. After the last
@@ -93,6 +111,9 @@ public:
 private:
     // Clears everything but the sector range, as on a new object.
     void ResetToNew();
+    // Lists track `track` into `buffer`; also counts every record of the
+    // track into `recordCount` when that is not null.
+    int32_t ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount);
     // Seeks to track `track` of the selected disk. False when the track cannot
     // be used; on success `position` is the file position of its first record.
     bool SeekToTrack(int32_t track, int32_t& position);
