@@ -12,7 +12,7 @@ temporary directory.
 
     python3 bench/whole-process.py [BUILD_DIR] [--runs N] [--chain-mib M] [--tool D88CUT]
 
-Needs the build's make_image and
+Needs the build's d88cut_make_image and
 strace (Debian: strace) for the system calls.
 """
 import argparse
@@ -93,7 +93,7 @@ def main():
     args = parser.parse_args()
     build = os.path.realpath(args.build)
     tool = os.path.realpath(args.tool) if args.tool else os.path.join(build, "d88cut")
-    maker = os.path.join(build, "make_image")
+    maker = os.path.join(build, "d88cut_make_image")
     scratch_root = "/dev/shm" if os.path.isdir("/dev/shm") else None
 
     with tempfile.TemporaryDirectory() as images, tempfile.TemporaryDirectory(dir=scratch_root) as scratch:

@@ -1,8 +1,7 @@
 # Run by CPack between installing into its staging tree and packing it, for
-# every package, after the Debian layout: gives every directory and program
-# mode 0755 and every other file 0644, whatever the umask of whoever builds,
-# so that the packages are the same bytes from any build and their modes
-# are the ones that Debian wants.
+# every archive: gives every directory and program mode 0755 and every
+# other file 0644, whatever the umask of whoever builds, so that the
+# archives are the same bytes from any build.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/*")
 set(directory_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

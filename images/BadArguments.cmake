@@ -1,4 +1,4 @@
-# make_image on numbers that it must refuse: each run prints the usage on
+# d88cut_make_image on numbers that it must refuse: each run prints the usage on
 # standard error, exits with status 1 and writes no file. A number is read
 # whole, so "abc" is not track 0 and "12x" is not track 12. The runs that
 # follow them show that a plain number in range is taken.
@@ -19,7 +19,7 @@ foreach(row IN LISTS refused)
   execute_process(COMMAND ${EMULATOR} "${MAKE_IMAGE}" "${kind}" "${number}" out.d88
     WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 1 OR NOT errors MATCHES "^Usage: " OR NOT output STREQUAL "" OR EXISTS "${WORK}/out.d88")
-    message(FATAL_ERROR "make_image ${kind} '${number}' exited with ${status}, printed '${output}' and "
+    message(FATAL_ERROR "d88cut_make_image ${kind} '${number}' exited with ${status}, printed '${output}' and "
       "'${errors}'; it must print only the usage on standard error, exit with 1 and write no file")
   endif()
 endforeach()
@@ -30,7 +30,7 @@ foreach(row "without|0" "without|163" "chain|1")
   execute_process(COMMAND ${EMULATOR} "${MAKE_IMAGE}" "${kind}" "${number}" out.d88
     WORKING_DIRECTORY "${WORK}" ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT EXISTS "${WORK}/out.d88")
-    message(FATAL_ERROR "make_image ${kind} ${number} exited with ${status} and printed '${errors}'")
+    message(FATAL_ERROR "d88cut_make_image ${kind} ${number} exited with ${status} and printed '${errors}'")
   endif()
   file(REMOVE "${WORK}/out.d88")
 endforeach()

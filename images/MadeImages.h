@@ -1,6 +1,6 @@
 // The images that the project makes to run the tool on: the sample, the
 // benchmark's images and the fuzz target's seeds, all composed with the
-// image builder. `make_image` writes any of them to a file.
+// image builder. `d88cut_make_image` writes any of them to a file.
 #ifndef IMAGES_MADEIMAGES_H
 #define IMAGES_MADEIMAGES_H
 

@@ -1,9 +1,9 @@
-// make_image: writes one of the images that the project makes.
+// d88cut_make_image: writes one of the images that the project makes.
 //
-//   make_image standard|interleaved|adversarial|decoy OUTPUT.d88
-//   make_image without TRACK OUTPUT.d88
-//   make_image chain MIB OUTPUT.d88
-//   make_image seeds DIRECTORY
+//   d88cut_make_image standard|interleaved|adversarial|decoy OUTPUT.d88
+//   d88cut_make_image without TRACK OUTPUT.d88
+//   d88cut_make_image chain MIB OUTPUT.d88
+//   d88cut_make_image seeds DIRECTORY
 //
 // `standard` is the sample image; `without` is the standard image without
 // track index TRACK (0 to 163); `chain` is about MIB MiB long (1 to 4095).
@@ -62,7 +62,7 @@ int Usage(const char* program)
 
 int main(int argc, char** argv)
 {
-    const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "make_image";
+    const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut_make_image";
     const std::string kind = argc >= 3 ? argv[1] : "";
     if (argc == 3 && kind == "standard") {
         return Write(argv[2], d88images::StandardImage()) ? 0 : 1;

@@ -3,7 +3,7 @@
 // input and by a drop, every line, status, row and offered file compared
 // with what the native program gives for the same image, byte for byte.
 //
-//   node page-test.mjs --page build-web/d88cut.html --tool build/d88cut --make-image build/make_image
+//   node page-test.mjs --page build-web/d88cut.html --tool build/d88cut --make-image build/d88cut_make_image
 //                      [--browsers chromium,firefox] [--chromium PATH] [--firefox PATH]
 //                      [--screenshots DIR]
 //
@@ -120,7 +120,7 @@ function made(file, ...kind) {
   const out = path.join(scratch, file);
   const run = spawnSync(args['make-image'], [...kind, out]);
   if (run.status !== 0) {
-    throw new Error(`make_image ${kind.join(' ')} failed`);
+    throw new Error(`d88cut_make_image ${kind.join(' ')} failed`);
   }
   return out;
 }
