@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "images/MadeImages.h"
@@ -64,7 +65,10 @@ std::string FindStrace()
     std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
     for (std::string dir; std::getline(dirs, dir, ':');) {
         const fs::path candidate = fs::path(dir.empty() ? "." : dir) / "strace";
-        if (fs::exists(candidate)) {
+        // A folder on PATH that this user may not search, as in a package
+        // build under another user with root's PATH, holds no strace for it.
+        std::error_code unreadable;
+        if (fs::exists(candidate, unreadable)) {
             return candidate.string();
         }
     }
