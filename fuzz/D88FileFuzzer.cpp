@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "d88/D88File.h"
@@ -58,6 +59,14 @@ void ExploreReader(const Parameters& p)
         for (int32_t track = -1; track <= D88_MAX_TRACKS; ++track) {
             uint8_t ids[4 * MAX_IDS_PER_TRACK];
             const int32_t listed = reader.ReadTrackIds(track, ids, p.Byte(2) % static_cast<int32_t>(sizeof ids));
+            // The call that also counts lists the same, and counts every
+            // record that it listed.
+            uint8_t counted[sizeof ids];
+            int32_t records = 0;
+            if (reader.ReadTrackIds(track, counted, p.Byte(2) % static_cast<int32_t>(sizeof ids), records) != listed ||
+                std::memcmp(ids, counted, static_cast<size_t>(listed)) != 0 || records < listed / 4) {
+                std::abort();
+            }
             for (int32_t at = 0; at + 4 <= listed; at += 4) {
                 const int32_t maxLength = p.Signed16(3) % 2048;
                 reader.ReadSector(track, ids[at], ids[at + 1], ids[at + 2], ids[at + 3],
