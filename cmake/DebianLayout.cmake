@@ -29,11 +29,13 @@ foreach(licence IN LISTS licences)
   file(RENAME "${licence}" "${docs}/copyright")
 endforeach()
 # The news, NEWS.md, as a Debian changelog: each "## VERSION (YYYY-MM-DD)"
-# section an entry, each "- " item a change.
+# section an entry, each "- " item a change. What comes before the first
+# such section is news of no release yet, which no package holds.
 function(write_debian_changelog news out)
   file(STRINGS "${news}" lines ENCODING UTF-8)
   set(text "")
   set(trailer "")
+  set(version "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^## ([0-9.]+) \\(([0-9]+)-([0-9]+)-([0-9]+)\\)$")
       set(version "${CMAKE_MATCH_1}")
@@ -59,6 +61,8 @@ function(write_debian_changelog news out)
       set(date "${dayName}, ${day} ${monthName} ${year} 12:00:00 +0000")
       string(APPEND text "${trailer}${CPACK_DEBIAN_SOURCE_NAME} (${version}) unstable; urgency=medium\n\n")
       set(trailer "\n -- ${CPACK_D88CUT_PROJECT_CONTACT}  ${date}\n\n")
+    elseif(NOT version)
+      continue()
     elseif(line MATCHES "^- (.*)$")
       string(APPEND text "  * ${CMAKE_MATCH_1}\n")
     elseif(line MATCHES "^  (.*)$")
