@@ -261,6 +261,11 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
                 close(fd);
             }
         }
+        // Below a descriptor limit, none that the test program itself was
+        // started with may take the room that the program is to have.
+        for (unsigned long long fd = 3; fd < limits.descriptors; ++fd) {
+            close(static_cast<int>(fd));
+        }
         // Last, since standard output may have been made a copy of it.
         if (streams.err == StandardError::CLOSED) {
             close(2);
