@@ -283,6 +283,16 @@ TEST_F(EndToEndTest, AnOutputThatCannotBeCreatedIsReported)
 
 #ifndef _WIN32
 
+// As `d88cut img.d88 0<&- 2>&-` starts it: the image takes descriptor 0
+// and each output descriptor 2, and a closed standard error leads to no
+// file, let alone the image. A run with nothing to tell is clean.
+TEST_F(EndToEndTest, ClosedStandardInputAndErrorLeaveACleanRunClean)
+{
+    tool.streams.inputClosed = true;
+    tool.streams.err = StandardError::CLOSED;
+    tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
+}
+
 struct UmaskCase {
     const char* name;
     mode_t umask;

@@ -162,6 +162,9 @@ enum class Stream { STANDARD_OUTPUT_APPENDED, STANDARD_OUTPUT_READ_WRITE, STANDA
 struct StandardStreamCase {
     const char* name;
     Stream stream;
+    // Every track is there, so that the stream alone can fail the run;
+    // otherwise track 37 is missing, so that the run has a message to tell.
+    bool completeDisk = false;
 };
 
 class StandardStreamOnTheImageTest : public ::testing::TestWithParam<StandardStreamCase> {
@@ -175,11 +178,13 @@ protected:
 // run fails; the extracts are cut as usual.
 TEST_P(StandardStreamOnTheImageTest, IsNotWrittenAndTheRunFails)
 {
-    // Track 37 is missing, so that the run has a message to tell.
+    const bool complete = GetParam().completeDisk;
     DiskImage disk = StandardDisk(80);
-    disk.RemoveTrack(37);
+    if (!complete) {
+        disk.RemoveTrack(37);
+    }
     tool.streams.file = tool.ImagePath();
-    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    Expected expected = ExpectFromStandardDisk([complete](int track, int) { return complete || track != 37; });
     expected.exitStatus = 2;
     switch (GetParam().stream) {
     case Stream::STANDARD_OUTPUT_APPENDED:
@@ -209,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StandardStreamCase{"StandardOutputAppended", Stream::STANDARD_OUTPUT_APPENDED},
                       StandardStreamCase{"StandardOutputReadWrite", Stream::STANDARD_OUTPUT_READ_WRITE},
                       StandardStreamCase{"StandardError", Stream::STANDARD_ERROR},
-                      StandardStreamCase{"Both", Stream::BOTH}),
+                      StandardStreamCase{"Both", Stream::BOTH},
+                      StandardStreamCase{"StandardOutputAppendedOnACompleteDisk", Stream::STANDARD_OUTPUT_APPENDED, true},
+                      StandardStreamCase{"StandardOutputReadWriteOnACompleteDisk", Stream::STANDARD_OUTPUT_READ_WRITE,
+                                         true}),
     [](const ::testing::TestParamInfo<StandardStreamCase>& info) { return std::string(info.param.name); });
 
 struct OntoAnOutputCase {
