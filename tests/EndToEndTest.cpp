@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -288,6 +289,10 @@ TEST_F(EndToEndTest, AnOutputThatCannotBeCreatedIsReported)
 // file, let alone the image. A run with nothing to tell is clean.
 TEST_F(EndToEndTest, ClosedStandardInputAndErrorLeaveACleanRunClean)
 {
+    if (std::getenv("D88CUT_E2E_WRAPPER") != nullptr) {
+        GTEST_SKIP() << "a wrapper such as valgrind keeps descriptor 2 for its own messages, and refuses the "
+                        "program's writes there";
+    }
     tool.streams.inputClosed = true;
     tool.streams.err = StandardError::CLOSED;
     tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
