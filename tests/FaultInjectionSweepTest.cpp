@@ -16,6 +16,7 @@
 // that no retry can get past the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -758,6 +759,98 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownImageCase{"StandardOutputAppended", StandardOutput::APPENDED_TO_FILE, StandardError::CAPTURED},
         UnknownImageCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
     [](const ::testing::TestParamInfo<UnknownImageCase>& info) { return std::string(info.param.name); });
+
+struct UnidentifiedCase {
+    const char* name;
+    bool image;  // the image's status is the one that fails; otherwise standard output's
+};
+
+class UnidentifiedStandardOutputTest : public ::testing::TestWithParam<UnidentifiedCase> {};
+
+// Standard output on a file, standard error on a pipe. When the system does
+// not tell which file the image is, or which file standard output is,
+// standard output may be the image: it is not written, the run fails, and
+// standard error says so. No output can be told apart from an image of
+// unknown identity either, and each is refused; with standard output
+// unknown only, the outputs are written.
+TEST_P(UnidentifiedStandardOutputTest, IsNotWrittenAndTheLineSaysWhy)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    const fs::path log = tool.In() / "out.log";
+    Streams streams;
+    streams.out = StandardOutput::APPENDED_TO_FILE;
+    streams.file = log.string();
+    const fs::path trace = tool.In() / "trace";
+    ASSERT_EQ(0, RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat,newfstatat,fstat",
+                                                 D88CUT_PATH, tool.ImagePath()},
+                                        tool.Out(), streams)
+                     .exitStatus);
+    // The image's status is the first asked of the descriptor it was opened
+    // with; standard output's identity, the last asked of descriptor 1.
+    const std::vector<std::string> lines = TraceLines(trace);
+    const bool newfstatat = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; });
+    const std::string call = newfstatat ? "newfstatat" : "fstat";
+    long long imageDescriptor = -1;
+    int statusCalls = 0;
+    int imageStatus = 0;
+    int outputStatus = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("openat(", 0) == 0 && line.find("\"" + tool.ImagePath() + "\"") != std::string::npos) {
+            imageDescriptor = Returned(line);
+        } else if (line.rfind(call + "(", 0) == 0) {
+            ++statusCalls;
+            if (imageStatus == 0 && imageDescriptor >= 0 && FirstDescriptor(line) == imageDescriptor) {
+                imageStatus = statusCalls;
+            }
+            if (FirstDescriptor(line) == 1) {
+                outputStatus = statusCalls;
+            }
+        }
+    }
+    ASSERT_NE(0, imageStatus) << "the trace shows no status of the image";
+    ASSERT_NE(0, outputStatus) << "the trace shows no status of standard output";
+    fs::remove(trace);
+    fs::remove(log);
+    for (const std::string& name : ListDir(tool.Out())) {
+        fs::remove(tool.Out() / name);
+    }
+
+    const int failing = GetParam().image ? imageStatus : outputStatus;
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EIO:when=" + std::to_string(failing),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), streams, RUN_TIME_LIMIT_SECONDS);
+
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_EQ("", result.out);
+    const Bytes logged = ReadFile(log).value_or(Bytes{'?'});
+    EXPECT_EQ("", std::string(logged.begin(), logged.end())) << "standard output was written";
+    Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
+    std::string expected;
+    if (GetParam().image) {
+        for (const CutRow& row : CUT_ROWS) {
+            expected += CannotCreateLine(row.name, std::strerror(EIO));
+        }
+        clean.files.clear();
+    }
+    expected += "d88cut: standard output: cannot be told apart from the image file; not written\n";
+    EXPECT_EQ(expected, result.err);
+    EXPECT_EQ(clean.files.size(), ListDir(tool.Out()).size());
+    for (const auto& [name, bytes] : clean.files) {
+        EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusFails, UnidentifiedStandardOutputTest,
+    ::testing::Values(UnidentifiedCase{"OfTheImage", true}, UnidentifiedCase{"OfStandardOutput", false}),
+    [](const ::testing::TestParamInfo<UnidentifiedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace d88test
