@@ -9,7 +9,7 @@ int main()
     static char list[16384];
     const size_t length = ListMessages(list, sizeof list);
     if (length >= sizeof list) {
-        std::fputs("d88cut_messages: the list is longer than its buffer\n", stderr);
+        (void)std::fputs("d88cut_messages: the list is longer than its buffer\n", stderr);
         return 1;
     }
     return std::fputs(list, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;

@@ -16,6 +16,8 @@
 #include "driver/CutImage.h"
 #include "driver/WriteAll.h"
 #include "tests/harness/TestFiles.h"
+#include "tests/model/ByteMatch.h"
+#include "tests/model/ExpectedOutcome.h"
 #include "tests/model/ExpectedRuns.h"
 
 namespace d88test {
@@ -33,9 +35,16 @@ int Dup2(int from, int to) { return dup2(from, to); }
 int Close(int descriptor) { return close(descriptor); }
 #endif
 
+// The reader that every run of these tests goes through, as a caller that
+// keeps one for its whole life would.
+D88File g_reader;
+
+// What the caller does about standard output's error mark after a run.
+enum class ErrorMark { CLEARED, LEFT };
+
 // Runs CutImage in `dir` with standard output on a pipe whose reader has
 // gone, where every write fails, or as the test program has it.
-int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput)
+int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput, ErrorMark mark = ErrorMark::CLEARED)
 {
     const fs::path before = fs::current_path();
     fs::current_path(dir);
@@ -48,13 +57,14 @@ int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput)
         Dup2(ends[1], 1);
         Close(ends[1]);
     }
-    static D88File reader;
     static RunOutcome outcome;
-    const int status = CutImage(reader, image.string().c_str(), outcome);
+    const int status = CutImage(g_reader, image.string().c_str(), outcome);
     std::fflush(stdout);
     Dup2(saved, 1);
     Close(saved);
-    std::clearerr(stdout);
+    if (mark == ErrorMark::CLEARED) {
+        std::clearerr(stdout);
+    }
     fs::current_path(before);
     return status;
 }
@@ -76,6 +86,43 @@ TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsClean)
     // Both runs wrote all five extracts.
     EXPECT_EQ(ListDir(dir / "first"), ListDir(dir / "second"));
     EXPECT_EQ(5u, ListDir(dir / "second").size());
+}
+
+// The C library's error mark on standard output outlives a run whose lines
+// could not be written. A caller need not clear it: the next run starts
+// from a stream of its own state.
+TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsCleanThoughTheMarkWasLeft)
+{
+    TakeWriteSignalsAsErrors();
+    const ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, StandardDisk(80).Build());
+    fs::create_directory(dir / "first");
+    fs::create_directory(dir / "second");
+
+    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", image, true, ErrorMark::LEFT));
+    ASSERT_NE(0, std::ferror(stdout)) << "the failed run left no mark to forget";
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "second", image, false));
+    EXPECT_EQ(5u, ListDir(dir / "second").size());
+}
+
+// The page, the fuzz target and the benchmark hand CutImage a reader that
+// they used before. Whatever range of sector numbers it was left with, the
+// table's runs go on from sector 16 of a track to sector 1 of the next.
+TEST(CutImageTest, AReaderLeftWithSectorsOneToEightStillCutsSixteenATrack)
+{
+    const ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, StandardDisk(80).Build());
+    fs::create_directory(dir / "out");
+
+    g_reader.SetSectorRange(1, 8);
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "out", image, false));
+    const Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    EXPECT_EQ(expected.files.size(), ListDir(dir / "out").size());
+    for (const auto& [name, bytes] : expected.files) {
+        EXPECT_TRUE(BytesEqual(bytes, ReadFile(dir / "out" / name).value_or(Bytes()))) << name;
+    }
 }
 
 }  // namespace

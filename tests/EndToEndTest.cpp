@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "tests/harness/ToolRun.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/CaseNames.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace d88test {
 namespace {
@@ -323,6 +328,53 @@ TEST_F(EndToEndTest, AnOutputThatCannotBeCreatedIsReported)
     tool.Check(result, expected);  // the cutting line is printed all the same
     EXPECT_TRUE(fs::is_directory(tool.Out() / "OVER"));
 }
+
+#ifndef _WIN32
+
+// As `d88cut img.d88 0<&- 2>&-` starts it: the image takes descriptor 0
+// and each output descriptor 2, and a closed standard error leads to no
+// file, let alone the image. A run with nothing to tell is clean.
+TEST_F(EndToEndTest, ClosedStandardInputAndErrorLeaveACleanRunClean)
+{
+    if (std::getenv("D88CUT_E2E_WRAPPER") != nullptr) {
+        GTEST_SKIP() << "a wrapper such as valgrind keeps descriptor 2 for its own messages, and refuses the "
+                        "program's writes there";
+    }
+    tool.streams.inputClosed = true;
+    tool.streams.err = StandardError::CLOSED;
+    tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
+}
+
+struct UmaskCase {
+    const char* name;
+    mode_t umask;
+    mode_t mode;  // that of every extract the run creates
+};
+
+class CreatedModeTest : public EndToEndTest, public ::testing::WithParamInterface<UmaskCase> {};
+
+// A new extract is readable and writable by all that the user's umask
+// lets, as a shell's `>` makes a file: the tool takes nothing away itself.
+TEST_P(CreatedModeTest, IsReadAndWriteForAllLessTheUmask)
+{
+    const mode_t before = umask(GetParam().umask);
+    const ProgramResult result = tool.Run(StandardDisk(80).Build());
+    umask(before);
+    tool.Check(result, ExpectFromStandardDisk(EVERY_SECTOR));
+    for (const CutRow& row : CUT_ROWS) {
+        struct stat status;
+        ASSERT_EQ(0, stat((tool.Out() / row.name).c_str(), &status)) << row.name;
+        EXPECT_EQ(GetParam().mode, status.st_mode & 07777) << row.name << " has mode " << std::oct
+                                                           << (status.st_mode & 07777);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, CreatedModeTest,
+                         ::testing::Values(UmaskCase{"Umask022", 022, 0644}, UmaskCase{"Umask002", 002, 0664},
+                                           UmaskCase{"Umask000", 0, 0666}),
+                         [](const ::testing::TestParamInfo<UmaskCase>& info) { return std::string(info.param.name); });
+
+#endif
 
 }  // namespace
 }  // namespace d88test

@@ -9,9 +9,14 @@
 // no 16-byte stretch equals another, so that a byte read from the wrong
 // place of the file shows. Two of the outputs exist before each run, with
 // bytes of an earlier one: a row whose file could not be made ready for
-// writing leaves such a file as it was and creates none.
+// writing leaves such a file as it was and creates none. A fault in a call
+// made on an output's file is told as that output's, and every descriptor
+// that an output was opened with is closed, whatever failed. Some cases
+// fail every call from the chosen one on, on the outputs' files alone, so
+// that no retry can get past the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,18 @@
 namespace d88test {
 namespace {
 
+// How a fault falls on the calls of its kind.
+enum class Fault {
+    ONCE,          // the Nth call fails, and the next one may succeed
+    FROM_THEN_ON,  // the Nth and every later one fail, as on a medium gone bad: no retry gets past it
+};
+
+// What a fault in a call made on an output's file must come to.
+enum class AtAnOutput {
+    TOLD,   // status 2, and a line that names the output and the reason
+    CLEAN,  // the clean run: an interrupted call is made again
+};
+
 struct SweepCase {
     const char* syscall;
     int error;
@@ -36,6 +53,12 @@ struct SweepCase {
     // A fault injected besides, in every run: a call that a clean run does
     // not make, but a failing one does.
     const char* besides = nullptr;
+    Fault fault = Fault::ONCE;
+    // Only the calls made on the outputs' files fail and are counted
+    // (strace -P), so that a fault that persists leaves the image and the
+    // standard streams alone, and standard error can still tell it.
+    bool outputsOnly = false;
+    AtAnOutput atAnOutput = AtAnOutput::TOLD;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
@@ -57,7 +80,30 @@ const SweepCase CASES[] = {
     // duplicate of its descriptor; here that fails too, and the stream is lost.
     {"lseek", EIO, "EIO", "_DupFailing", "inject=dup:error=EMFILE"},
     {"read", EIO, "EIO", "_DupFailing", "inject=dup:error=EMFILE"},
+    // The reason is the system's own, whatever its number: EPERM is 1.
+    {"openat", EPERM, "EPERM"},
+    // Each call that opening, writing and closing an output makes, failing
+    // from then on: a retry that ought to have been a report fails too, and
+    // one made for ever is cut short by the time limit.
+    {"openat", EACCES, "EACCES", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    {"newfstatat", EIO, "EIO", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    {"fstat", EIO, "EIO", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    {"ftruncate", EIO, "EIO", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    {"write", ENOSPC, "ENOSPC", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    {"close", EIO, "EIO", "_FromThenOn", nullptr, Fault::FROM_THEN_ON, true},
+    // A signal that interrupts an output's call is no failure of the run.
+    {"openat", EINTR, "EINTR", "_Outputs", nullptr, Fault::ONCE, true, AtAnOutput::CLEAN},
+    {"ftruncate", EINTR, "EINTR", "_Outputs", nullptr, Fault::ONCE, true, AtAnOutput::CLEAN},
+    {"write", EINTR, "EINTR", "_Outputs", nullptr, Fault::ONCE, true, AtAnOutput::CLEAN},
 };
+
+// Time enough for any run of the sweep, which takes some milliseconds: one
+// still going after it is making a failing call again and again.
+constexpr int RUN_TIME_LIMIT_SECONDS = 20;
+
+// Keeps strace's own notes (attaching, exit statuses, the paths that -P
+// resolves) out of the program's standard error.
+const std::vector<std::string> QUIET = {"-e", "quiet=attach,exit,path-resolution,personality"};
 
 std::string FindStrace()
 {
@@ -85,6 +131,107 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+std::vector<std::string> TraceLines(const fs::path& trace)
+{
+    const Bytes traced = ReadFile(trace).value_or(Bytes());
+    return Lines(std::string(traced.begin(), traced.end()));
+}
+
+// What a traced call returned: the number after its last " = ", or -1.
+long long Returned(const std::string& line)
+{
+    const size_t at = line.rfind(" = ");
+    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 3);
+}
+
+// The descriptor that a traced call names first, or -1 for none.
+int FirstDescriptor(const std::string& line)
+{
+    const size_t open = line.find('(');
+    if (open == std::string::npos) {
+        return -1;
+    }
+    const char* start = line.c_str() + open + 1;
+    char* end = nullptr;
+    const long descriptor = std::strtol(start, &end, 10);
+    return end != start && (*end == ',' || *end == ')') ? static_cast<int>(descriptor) : -1;
+}
+
+// The outputs' descriptors, followed through a trace line by line.
+class OutputDescriptors {
+public:
+    struct Owner {
+        std::string name;      // the output whose file a call was made on, or "" for none
+        bool created = false;  // the run itself created that file a moment before
+    };
+
+    explicit OutputDescriptors(const std::map<std::string, Bytes>& outputs) : m_outputs(outputs) {}
+
+    // Whose file the traced call was made on.
+    Owner Follow(const std::string& line)
+    {
+        if (line.rfind("openat(", 0) == 0) {
+            const size_t start = line.find('"');
+            const size_t end = start == std::string::npos ? start : line.find('"', start + 1);
+            const std::string name = end == std::string::npos ? "" : line.substr(start + 1, end - start - 1);
+            if (m_outputs.count(name) == 0) {
+                return Owner{};
+            }
+            const long long descriptor = Returned(line);
+            if (descriptor >= 0) {
+                m_open[static_cast<int>(descriptor)] = Owner{name, line.find("O_EXCL") != std::string::npos};
+            }
+            return Owner{name, false};
+        }
+        const auto open = m_open.find(FirstDescriptor(line));
+        if (open == m_open.end()) {
+            return Owner{};
+        }
+        const Owner owner = open->second;
+        // A close is looked for, not its success: one that fails is not
+        // made again, since the descriptor may already be given up.
+        if (line.rfind("close(", 0) == 0) {
+            m_open.erase(open);
+        }
+        return owner;
+    }
+
+    // The outputs whose descriptors were never closed.
+    std::set<std::string> Unclosed() const
+    {
+        std::set<std::string> names;
+        for (const auto& [descriptor, owner] : m_open) {
+            names.insert(owner.name);
+        }
+        return names;
+    }
+
+private:
+    const std::map<std::string, Bytes>& m_outputs;
+    std::map<int, Owner> m_open;
+};
+
+// The calls of one kind that a clean run makes, in order.
+struct CleanCalls {
+    int count = 0;
+    std::vector<std::string> output;  // for each, the output whose file it was made on, or ""
+    // For each, whether it asks which file an output is that the run itself
+    // has just created: such a file is new, empty and none of the protected
+    // ones, so it is written even when the system will not say.
+    std::vector<bool> identifiesANewFile;
+};
+
+// Whether a line of `err` names the output and the reason.
+bool ToldOf(const std::string& output, const std::string& reason, const std::string& err)
+{
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind("d88cut: " + output + ": ", 0) == 0 && line.find(reason) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class FaultInjectionSweep : public ::testing::TestWithParam<SweepCase> {
 protected:
     void SetUp() override
@@ -95,22 +242,47 @@ protected:
         }
     }
 
-    // How many times a clean run makes the call.
-    int CountCalls(const std::string& syscall)
+    // The calls of the case's kind that a clean run makes, among those that
+    // the case's faults fall on.
+    CleanCalls CountCalls()
     {
+        const std::string syscall = GetParam().syscall;
         ToolRun tool;
         Prepare(tool);
         const fs::path trace = tool.In() / "trace";
-        const ProgramResult result = RunProgramDirectly(
-            strace, {"-qq", "-o", trace.string(), "-e", "trace=" + syscall, D88CUT_PATH, tool.ImagePath()},
-            tool.Out());
+        std::vector<std::string> arguments = QUIET;
+        arguments.insert(arguments.end(), {"-o", trace.string(), "-e",
+                                           "trace=" + (syscall == "openat" ? syscall : "openat," + syscall)});
+        AddOutputPaths(tool, arguments);
+        arguments.insert(arguments.end(), {D88CUT_PATH, tool.ImagePath()});
+        // Through pipes, as the runs that fail them: the standard streams
+        // are examined further only when they may be files.
+        const ProgramResult result = RunProgramThroughPipes(strace, arguments, tool.Out());
         EXPECT_EQ(0, result.exitStatus) << result.err;
-        const Bytes traced = ReadFile(trace).value_or(Bytes());
-        int count = 0;
-        for (const std::string& line : Lines(std::string(traced.begin(), traced.end()))) {
-            count += line.rfind(syscall + "(", 0) == 0 ? 1 : 0;
+        CleanCalls calls;
+        OutputDescriptors outputs(clean.files);
+        for (const std::string& line : TraceLines(trace)) {
+            const OutputDescriptors::Owner owner = outputs.Follow(line);
+            if (line.rfind(syscall + "(", 0) == 0) {
+                ++calls.count;
+                calls.output.push_back(owner.name);
+                calls.identifiesANewFile.push_back(owner.created &&
+                                                   (syscall == "newfstatat" || syscall == "fstat"));
+            }
         }
-        return count;
+        return calls;
+    }
+
+    // The outputs' files, by the name that the run opens and by the path
+    // that their descriptors lead to, as the only ones traced and tampered with.
+    void AddOutputPaths(const ToolRun& tool, std::vector<std::string>& arguments) const
+    {
+        if (!GetParam().outputsOnly) {
+            return;
+        }
+        for (const auto& [name, bytes] : clean.files) {
+            arguments.insert(arguments.end(), {"-P", name, "-P", (fs::canonical(tool.Out()) / name).string()});
+        }
     }
 
     // The image, and the outputs left by an earlier run.
@@ -122,12 +294,15 @@ protected:
         }
     }
 
-    std::vector<std::string> StraceArguments(const std::string& inject, const ToolRun& tool) const
+    std::vector<std::string> StraceArguments(const std::string& inject, const ToolRun& tool,
+                                             const std::string& trace = "/dev/null") const
     {
-        std::vector<std::string> arguments = {"-qq", "-o", "/dev/null", "-e", inject};
+        std::vector<std::string> arguments = QUIET;
+        arguments.insert(arguments.end(), {"-o", trace, "-e", inject});
         if (GetParam().besides != nullptr) {
             arguments.insert(arguments.end(), {"-e", GetParam().besides});
         }
+        AddOutputPaths(tool, arguments);
         arguments.insert(arguments.end(), {D88CUT_PATH, tool.ImagePath()});
         return arguments;
     }
@@ -136,7 +311,8 @@ protected:
     // `d88cut img.d88 2>err.log`: a run that fails says why there too.
     // Only a run that could not tell which file the image is, which the
     // run through pipes shows as every output refused, must leave the log
-    // empty, for the log may then be the image.
+    // empty, for the log may then be the image. Faults that fall on the
+    // outputs alone leave the image's identity known.
     void CheckToldInALog(const ToolRun& piped, const std::string& inject, const ProgramResult& throughPipes)
     {
         ToolRun tool;
@@ -153,7 +329,7 @@ protected:
         for (const std::string& line : Lines(throughPipes.err)) {
             refused += line.find(": cannot create the file: ") != std::string::npos ? 1 : 0;
         }
-        if (refused == clean.files.size()) {
+        if (refused == clean.files.size() && !GetParam().outputsOnly) {
             EXPECT_EQ("", told) << "the log may be the image";
         } else if (result.exitStatus == 2) {
             EXPECT_NE("", told) << "a run that failed told nothing in its log";
@@ -214,38 +390,67 @@ bool LeftUntouched(const std::string& name, const std::string& err)
 TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
 {
     const SweepCase& c = GetParam();
-    const int calls = CountCalls(c.syscall);
+    const CleanCalls cleanCalls = CountCalls();
+    const int calls = cleanCalls.count;
     if (calls == 0) {
         GTEST_SKIP() << "a clean run makes no " << c.syscall << " call on this system";
     }
+    const bool persists = c.fault == Fault::FROM_THEN_ON;
     const std::string reason = std::strerror(c.error);
     int loaderFailures = 0;
     int openFailures = 0;
     int reported = 0;
     int unnoticed = 0;
 
-    for (int n = 1; n <= calls; ++n) {
-        SCOPED_TRACE(::testing::Message() << c.syscall << " call " << n << " of " << calls << " fails with "
+    // One failing call is enough to look at: the loop ends there.
+    for (int n = 1; n <= calls && !testing::Test::HasFailure(); ++n) {
+        const std::string& output = cleanCalls.output[static_cast<size_t>(n - 1)];
+        SCOPED_TRACE(::testing::Message() << c.syscall << " call " << n << " of " << calls
+                                          << (output.empty() ? "" : " (" + output + "'s)")
+                                          << (persists ? " and every one after it fail" : " fails") << " with "
                                           << c.errorName);
         ToolRun tool;
         Prepare(tool);
         const std::string inject = "inject=" + std::string(c.syscall) + ":error=" + c.errorName +
-                                   ":when=" + std::to_string(n);
+                                   ":when=" + std::to_string(n) + (persists ? "+" : "");
+        const fs::path trace = tool.In() / "trace";
         // Through pipes: a failure that keeps the image's identity unknown
         // would otherwise leave standard output and standard error, files
         // on a disk, taken as possibly the image, and nothing told.
-        const ProgramResult result = RunProgramThroughPipes(strace, StraceArguments(inject, tool), tool.Out());
+        const ProgramResult result = RunProgramThroughPipes(strace, StraceArguments(inject, tool, trace.string()),
+                                                            tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
 
+        ASSERT_FALSE(result.timedOut) << "still running after " << RUN_TIME_LIMIT_SECONDS
+                                      << " s, as if it made the failing call again and again";
         ASSERT_NE(-1, result.exitStatus) << "killed by a signal; stderr:\n" << result.err;
         EXPECT_EQ(image, ReadFile(tool.ImagePath()).value_or(Bytes())) << "the image changed";
         const std::set<std::string> entries = ListDir(tool.Out());
         for (const std::string& entry : entries) {
             EXPECT_EQ(1u, clean.files.count(entry)) << "unexpected file " << entry;
         }
+        // Whatever failed, each output's descriptor was given up before the
+        // end: on every path a refused or failed output is closed.
+        OutputDescriptors descriptors(clean.files);
+        for (const std::string& line : TraceLines(trace)) {
+            (void)descriptors.Follow(line);
+        }
+        EXPECT_EQ(std::set<std::string>(), descriptors.Unclosed()) << "outputs opened and never closed";
 
         if (result.exitStatus == 127 && result.err.find("error while loading shared libraries") != std::string::npos) {
             ++loaderFailures;  // the dynamic loader's, before the program ran
             continue;
+        }
+        if (!output.empty() && c.atAnOutput == AtAnOutput::CLEAN) {
+            EXPECT_EQ(0, result.exitStatus) << "an interrupted call of " << output << "'s was not made again:\n"
+                                            << result.err;
+        }
+        // What an output's call meets is told, and is not made again until
+        // it happens to succeed.
+        if (!output.empty() && c.atAnOutput == AtAnOutput::TOLD &&
+            !cleanCalls.identifiesANewFile[static_cast<size_t>(n - 1)]) {
+            EXPECT_EQ(2, result.exitStatus) << result.err;
+            EXPECT_TRUE(ToldOf(output, reason, result.err))
+                << "no line names " << output << " and \"" << reason << "\":\n" << result.err;
         }
         if (result.exitStatus == 0) {
             // Only a run that is complete in every respect may say so.
@@ -309,9 +514,6 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             }
         }
         CheckToldInALog(tool, inject, result);
-        if (testing::Test::HasFailure()) {
-            return;  // one failing call is enough to look at
-        }
     }
     std::cout << "[  SWEEP   ] " << c.syscall << " " << c.errorName << ": " << calls << " faults injected: "
               << reported << " reported (status 2), " << openFailures << " as an image that cannot be opened, "
@@ -584,6 +786,98 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownImageCase{"StandardOutputAppended", StandardOutput::APPENDED_TO_FILE, StandardError::CAPTURED},
         UnknownImageCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
     [](const ::testing::TestParamInfo<UnknownImageCase>& info) { return std::string(info.param.name); });
+
+struct UnidentifiedCase {
+    const char* name;
+    bool image;  // the image's status is the one that fails; otherwise standard output's
+};
+
+class UnidentifiedStandardOutputTest : public ::testing::TestWithParam<UnidentifiedCase> {};
+
+// Standard output on a file, standard error on a pipe. When the system does
+// not tell which file the image is, or which file standard output is,
+// standard output may be the image: it is not written, the run fails, and
+// standard error says so. No output can be told apart from an image of
+// unknown identity either, and each is refused; with standard output
+// unknown only, the outputs are written.
+TEST_P(UnidentifiedStandardOutputTest, IsNotWrittenAndTheLineSaysWhy)
+{
+    const std::string strace = FindStrace();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    const fs::path log = tool.In() / "out.log";
+    Streams streams;
+    streams.out = StandardOutput::APPENDED_TO_FILE;
+    streams.file = log.string();
+    const fs::path trace = tool.In() / "trace";
+    ASSERT_EQ(0, RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat,newfstatat,fstat",
+                                                 D88CUT_PATH, tool.ImagePath()},
+                                        tool.Out(), streams)
+                     .exitStatus);
+    // The image's status is the first asked of the descriptor it was opened
+    // with; standard output's identity, the last asked of descriptor 1.
+    const std::vector<std::string> lines = TraceLines(trace);
+    const bool newfstatat = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; });
+    const std::string call = newfstatat ? "newfstatat" : "fstat";
+    long long imageDescriptor = -1;
+    int statusCalls = 0;
+    int imageStatus = 0;
+    int outputStatus = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("openat(", 0) == 0 && line.find("\"" + tool.ImagePath() + "\"") != std::string::npos) {
+            imageDescriptor = Returned(line);
+        } else if (line.rfind(call + "(", 0) == 0) {
+            ++statusCalls;
+            if (imageStatus == 0 && imageDescriptor >= 0 && FirstDescriptor(line) == imageDescriptor) {
+                imageStatus = statusCalls;
+            }
+            if (FirstDescriptor(line) == 1) {
+                outputStatus = statusCalls;
+            }
+        }
+    }
+    ASSERT_NE(0, imageStatus) << "the trace shows no status of the image";
+    ASSERT_NE(0, outputStatus) << "the trace shows no status of standard output";
+    fs::remove(trace);
+    fs::remove(log);
+    for (const std::string& name : ListDir(tool.Out())) {
+        fs::remove(tool.Out() / name);
+    }
+
+    const int failing = GetParam().image ? imageStatus : outputStatus;
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EIO:when=" + std::to_string(failing),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), streams, RUN_TIME_LIMIT_SECONDS);
+
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_EQ("", result.out);
+    const Bytes logged = ReadFile(log).value_or(Bytes{'?'});
+    EXPECT_EQ("", std::string(logged.begin(), logged.end())) << "standard output was written";
+    Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
+    std::string expected;
+    if (GetParam().image) {
+        for (const CutRow& row : CUT_ROWS) {
+            expected += CannotCreateLine(row.name, std::strerror(EIO));
+        }
+        clean.files.clear();
+    }
+    expected += "d88cut: standard output: cannot be told apart from the image file; not written\n";
+    EXPECT_EQ(expected, result.err);
+    EXPECT_EQ(clean.files.size(), ListDir(tool.Out()).size());
+    for (const auto& [name, bytes] : clean.files) {
+        EXPECT_EQ(bytes, ReadFile(tool.Out() / name).value_or(Bytes())) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusFails, UnidentifiedStandardOutputTest,
+    ::testing::Values(UnidentifiedCase{"OfTheImage", true}, UnidentifiedCase{"OfStandardOutput", false}),
+    [](const ::testing::TestParamInfo<UnidentifiedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace d88test

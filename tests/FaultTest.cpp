@@ -83,6 +83,17 @@ std::vector<OpenFailureCase> OpenFailureCases()
     // A name longer than any that a directory holds.
     cases.push_back({"a name too long", [](const fs::path& in) { return in / (std::string(300, 'n') + ".d88"); },
                      ENAMETOOLONG, false});
+    // A path of more than 8 KiB, longer than any that the system opens,
+    // makes a line longer than the tool's buffer for one: it comes whole.
+    cases.push_back({"a path longer than 8 KiB",
+                     [](const fs::path& in) {
+                         fs::path path = in;
+                         for (int i = 0; i < 2100; ++i) {
+                             path /= "dir";
+                         }
+                         return path / "image.d88";
+                     },
+                     ENAMETOOLONG, false});
 #endif
     return cases;
 }
@@ -184,6 +195,34 @@ TEST_P(StandardOutputFaultTest, IsReportedAndTheExtractsAreWritten)
     expected.err = StandardOutputLine(std::strerror(GetParam().error));
     tool.Check(result, expected);
 }
+
+struct AnswerCase {
+    const char* name;
+    const char* option;
+};
+
+class AnswerOnAFullDeviceTest : public ::testing::TestWithParam<AnswerCase> {
+protected:
+    ToolRun tool;
+};
+
+// An answer to an option that cannot be written fails the run as a lost
+// cutting line does, with the reason.
+TEST_P(AnswerOnAFullDeviceTest, FailsWithTheReason)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    tool.streams.out = StandardOutput::DEV_FULL;
+    Expected expected;
+    expected.exitStatus = 2;
+    expected.err = StandardOutputLine(std::strerror(ENOSPC));
+    tool.Check(tool.RunWithArgs({GetParam().option}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AnswerOnAFullDeviceTest,
+                         ::testing::Values(AnswerCase{"Help", "--help"}, AnswerCase{"Version", "--version"}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StandardOutputFaultTest,

@@ -162,6 +162,9 @@ enum class Stream { STANDARD_OUTPUT_APPENDED, STANDARD_OUTPUT_READ_WRITE, STANDA
 struct StandardStreamCase {
     const char* name;
     Stream stream;
+    // Every track is there, so that the stream alone can fail the run;
+    // otherwise track 37 is missing, so that the run has a message to tell.
+    bool completeDisk = false;
 };
 
 class StandardStreamOnTheImageTest : public ::testing::TestWithParam<StandardStreamCase> {
@@ -175,11 +178,13 @@ protected:
 // run fails; the extracts are cut as usual.
 TEST_P(StandardStreamOnTheImageTest, IsNotWrittenAndTheRunFails)
 {
-    // Track 37 is missing, so that the run has a message to tell.
+    const bool complete = GetParam().completeDisk;
     DiskImage disk = StandardDisk(80);
-    disk.RemoveTrack(37);
+    if (!complete) {
+        disk.RemoveTrack(37);
+    }
     tool.streams.file = tool.ImagePath();
-    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    Expected expected = ExpectFromStandardDisk([complete](int track, int) { return complete || track != 37; });
     expected.exitStatus = 2;
     switch (GetParam().stream) {
     case Stream::STANDARD_OUTPUT_APPENDED:
@@ -209,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StandardStreamCase{"StandardOutputAppended", Stream::STANDARD_OUTPUT_APPENDED},
                       StandardStreamCase{"StandardOutputReadWrite", Stream::STANDARD_OUTPUT_READ_WRITE},
                       StandardStreamCase{"StandardError", Stream::STANDARD_ERROR},
-                      StandardStreamCase{"Both", Stream::BOTH}),
+                      StandardStreamCase{"Both", Stream::BOTH},
+                      StandardStreamCase{"StandardOutputAppendedOnACompleteDisk", Stream::STANDARD_OUTPUT_APPENDED, true},
+                      StandardStreamCase{"StandardOutputReadWriteOnACompleteDisk", Stream::STANDARD_OUTPUT_READ_WRITE,
+                                         true}),
     [](const ::testing::TestParamInfo<StandardStreamCase>& info) { return std::string(info.param.name); });
 
 struct OntoAnOutputCase {
@@ -315,6 +323,73 @@ TEST(ImageProtectionTest, ADanglingLinkHasItsTargetMadeAndWritten)
     tool.Check(tool.Run(StandardDisk(80).Build()), expected);
     EXPECT_TRUE(fs::is_symlink(tool.Out() / "OP"));
 }
+
+enum class Outputs { NEW, EXISTING, HARD_LINKS_TO_THE_IMAGE, SYMLINKS_TO_THE_IMAGE, HARD_LINKS_TO_OP };
+
+struct DescriptorLimitCase {
+    const char* name;
+    Outputs outputs;
+};
+
+class DescriptorLimitTest : public ::testing::TestWithParam<DescriptorLimitCase> {};
+
+// Five descriptors: the three standard streams, the image and one output.
+// Each output must be closed before the next is opened, whether it was
+// written or refused: one left open would leave the next without a
+// descriptor, told as "Too many open files".
+TEST_P(DescriptorLimitTest, EachOutputIsClosedBeforeTheNextIsOpened)
+{
+    if (RunsWrapped()) {
+        GTEST_SKIP() << "the limit would bind the wrapper or emulator too";
+    }
+    ToolRun tool;
+    tool.limits.descriptors = 5;
+    const Bytes image = StandardDisk(80).Build();
+    WriteFile(tool.ImagePath(), image);
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    for (const CutRow& row : CUT_ROWS) {
+        const fs::path output = tool.Out() / row.name;
+        switch (GetParam().outputs) {
+        case Outputs::NEW:
+            break;
+        case Outputs::EXISTING:
+            // Emptied before it is written.
+            WriteFile(output, Filled(20000, 'x'));
+            break;
+        case Outputs::HARD_LINKS_TO_THE_IMAGE:
+            fs::create_hard_link(tool.ImagePath(), output);
+            expected.files[row.name] = image;
+            expected.err += IsTheImageLine(row.name);
+            break;
+        case Outputs::SYMLINKS_TO_THE_IMAGE:
+            fs::create_symlink(tool.ImagePath(), output);
+            expected.files.erase(row.name);
+            expected.otherEntries.insert(row.name);
+            expected.err += IsTheImageLine(row.name);
+            break;
+        case Outputs::HARD_LINKS_TO_OP:
+            if (std::string(row.name) != "OP") {
+                fs::create_hard_link(tool.Out() / "OP", output);
+                expected.files[row.name] = expected.files["OP"];
+                expected.err += SameFileLine(row.name, "OP");
+            } else {
+                WriteFile(output, Filled(3, 'x'));
+            }
+            break;
+        }
+    }
+    expected.exitStatus = expected.err.empty() ? 0 : 2;
+    // Run() rewrites the image in place, through the links' file.
+    tool.Check(tool.Run(image), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DescriptorLimitTest,
+    ::testing::Values(DescriptorLimitCase{"New", Outputs::NEW}, DescriptorLimitCase{"Existing", Outputs::EXISTING},
+                      DescriptorLimitCase{"HardLinksToTheImage", Outputs::HARD_LINKS_TO_THE_IMAGE},
+                      DescriptorLimitCase{"SymlinksToTheImage", Outputs::SYMLINKS_TO_THE_IMAGE},
+                      DescriptorLimitCase{"HardLinksToAnEarlierOutput", Outputs::HARD_LINKS_TO_OP}),
+    [](const ::testing::TestParamInfo<DescriptorLimitCase>& info) { return std::string(info.param.name); });
 
 // With standard error on the image, a run with nothing to tell still fails:
 // the status is all that can tell the fault.

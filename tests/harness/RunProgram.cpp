@@ -1,6 +1,7 @@
 #include "tests/harness/RunProgram.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,15 +189,15 @@ bool FixStackPlace()
 #endif
 }
 
-// Lowers the limit `resource` to `bytes`, unless that is 0.
-bool SetLimit(int resource, unsigned long long bytes)
+// Lowers the limit `resource` to `value`, unless that is 0.
+bool SetLimit(int resource, unsigned long long value)
 {
-    if (bytes == 0) {
+    if (value == 0) {
         return true;
     }
     struct rlimit limit;
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
-    limit.rlim_max = static_cast<rlim_t>(bytes);
+    limit.rlim_cur = static_cast<rlim_t>(value);
+    limit.rlim_max = static_cast<rlim_t>(value);
     return setrlimit(resource, &limit) == 0;
 }
 
@@ -276,7 +277,7 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
         if (!SetLimit(RLIMIT_FSIZE, limits.fileSize) || !SetLimit(RLIMIT_STACK, limits.stack) ||
-            (limits.fixedStackPlace && !FixStackPlace())) {
+            !SetLimit(RLIMIT_NOFILE, limits.descriptors) || (limits.fixedStackPlace && !FixStackPlace())) {
             _exit(127);
         }
         // None of the descriptors opened here may be left for the program:
@@ -285,6 +286,18 @@ int Launch(const std::vector<std::string>& argv, const std::string& executable,
             if (fd > 2) {
                 close(fd);
             }
+        }
+        // Below a descriptor limit, none that the test program itself was
+        // started with may take the room that the program is to have.
+        for (unsigned long long fd = 3; fd < limits.descriptors; ++fd) {
+            close(static_cast<int>(fd));
+        }
+        // Last, since standard output may have been made a copy of it.
+        if (streams.err == StandardError::CLOSED) {
+            close(2);
+        }
+        if (streams.inputClosed) {
+            close(0);
         }
         if (unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
@@ -377,7 +390,7 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 #ifndef _WIN32
 
 ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
-                                     const fs::path& workDir)
+                                     const fs::path& workDir, const Streams& streams, int timeoutSeconds)
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -402,8 +415,13 @@ ProgramResult RunProgramThroughPipes(const std::string& program, const std::vect
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        // A group of its own, so that all of it can be killed when its time
+        // is up.
+        if (timeoutSeconds > 0) {
+            (void)setpgid(0, 0);
+        }
         const int in = open("/dev/null", O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0 ||
+        if (in < 0 || dup2(in, 0) < 0 || dup2(errPipe[1], 2) < 0 || !SetUpStandardOutput(streams, outPipe[1], 2) ||
             chdir(workDir.c_str()) != 0) {
             _exit(127);
         }
@@ -422,9 +440,24 @@ ProgramResult RunProgramThroughPipes(const std::string& program, const std::vect
     // program, until both are closed.
     struct pollfd ends[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int open = 2;
     while (child > 0 && open > 0) {
-        if (poll(ends, 2, -1) < 0) {
+        int wait = -1;
+        if (timeoutSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                // Every process of the group holds the pipes open; once they
+                // are gone, both pipes end.
+                kill(-child, SIGKILL);
+                result.timedOut = true;
+                break;
+            }
+            wait = static_cast<int>(left.count()) + 1;
+        }
+        const int ready = poll(ends, 2, wait);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }

@@ -22,23 +22,30 @@ enum class StandardOutput {
     READ_WRITE_ON_FILE,  // Streams::file opened for reading and writing, as with `1<>file`
 };
 
-// Where the program's standard error goes.
+// Where the program's standard error goes. Only capturing it is supported
+// on Windows.
 enum class StandardError {
     CAPTURED,          // into ProgramResult::err
     APPENDED_TO_FILE,  // Streams::file, as with `2>>file`
+    CLOSED,            // no file descriptor 2 at all, as with `2>&-`
 };
 
 struct Streams {
     StandardOutput out = StandardOutput::CAPTURED;
     StandardError err = StandardError::CAPTURED;
     std::string file;  // the file that APPENDED_TO_FILE and READ_WRITE_ON_FILE name
+    // No file descriptor 0 at all, as with `0<&-`; otherwise /dev/null.
+    // Ignored on Windows.
+    bool inputClosed = false;
 };
 
-// Resource limits for the program, as `ulimit -f` and `ulimit -s` set them,
-// in bytes; 0 leaves a limit as it is. Ignored on Windows.
+// Resource limits for the program, as `ulimit -f`, `ulimit -s` and
+// `ulimit -n` set them: the first two in bytes, the last in descriptors;
+// 0 leaves a limit as it is. Ignored on Windows.
 struct Limits {
     unsigned long long fileSize = 0;
     unsigned long long stack = 0;
+    unsigned long long descriptors = 0;
     // The stack laid where it always is, as `setarch -R` lays it, without
     // the gap of random width that the system may leave below its top.
     // Only where CanFixStackPlace says so.
@@ -62,6 +69,7 @@ struct ProgramResult {
     std::string out;       // everything written to standard output
     std::string err;       // everything written to standard error
     std::string invokedAs; // the program name that the program was given as argv[0]
+    bool timedOut = false; // killed, with every process of its group, when its time was up
 };
 
 // Runs `program` with `args` in `workDir` and waits for it. `argv0`, when
@@ -82,10 +90,15 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
                                  const std::filesystem::path& workDir);
 
 #ifndef _WIN32
-// The same with both streams captured through pipes rather than files, for
-// a program that must not take its standard streams for files on a disk.
+// The same with standard error captured through a pipe rather than a file,
+// for a program that must not take its standard streams for files on a
+// disk; so is standard output when `streams` leaves it CAPTURED, and
+// otherwise it goes where `streams` says (its `err` is not looked at). With
+// `timeoutSeconds`, a program still running after that long is killed with
+// every process that it started, and the result tells so.
 ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
-                                     const std::filesystem::path& workDir);
+                                     const std::filesystem::path& workDir, const Streams& streams = Streams(),
+                                     int timeoutSeconds = 0);
 #endif
 
 }  // namespace d88test
