@@ -69,10 +69,14 @@ int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput, Er
     return status;
 }
 
+class RunAfterAFailedOneTest : public ::testing::TestWithParam<ErrorMark> {};
+
 // Cause: the failure of standard output was noted once and never cleared,
 // so a clean run after one whose standard output failed still exited 2 and
-// told the old failure. Fix: every run starts from a state of its own.
-TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsClean)
+// told the old failure. Fix: every run starts from a state of its own. The
+// C library's error mark on standard output outlives a run whose lines
+// could not be written, and a caller need not clear it either.
+TEST_P(RunAfterAFailedOneTest, IsClean)
 {
     TakeWriteSignalsAsErrors();
     const ScratchDir dir;
@@ -81,30 +85,20 @@ TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsClean)
     fs::create_directory(dir / "first");
     fs::create_directory(dir / "second");
 
-    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", image, true));
+    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", image, true, GetParam()));
+    if (GetParam() == ErrorMark::LEFT) {
+        ASSERT_NE(0, std::ferror(stdout)) << "the failed run left no mark to forget";
+    }
     EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "second", image, false));
     // Both runs wrote all five extracts.
     EXPECT_EQ(ListDir(dir / "first"), ListDir(dir / "second"));
     EXPECT_EQ(5u, ListDir(dir / "second").size());
 }
 
-// The C library's error mark on standard output outlives a run whose lines
-// could not be written. A caller need not clear it: the next run starts
-// from a stream of its own state.
-TEST(CutImageTest, ARunAfterOneWhoseStandardOutputFailedIsCleanThoughTheMarkWasLeft)
-{
-    TakeWriteSignalsAsErrors();
-    const ScratchDir dir;
-    const fs::path image = dir / "image.d88";
-    WriteFile(image, StandardDisk(80).Build());
-    fs::create_directory(dir / "first");
-    fs::create_directory(dir / "second");
-
-    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", image, true, ErrorMark::LEFT));
-    ASSERT_NE(0, std::ferror(stdout)) << "the failed run left no mark to forget";
-    EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "second", image, false));
-    EXPECT_EQ(5u, ListDir(dir / "second").size());
-}
+INSTANTIATE_TEST_SUITE_P(ErrorMarks, RunAfterAFailedOneTest, ::testing::Values(ErrorMark::CLEARED, ErrorMark::LEFT),
+                         [](const ::testing::TestParamInfo<ErrorMark>& info) {
+                             return std::string(info.param == ErrorMark::CLEARED ? "MarkCleared" : "MarkLeft");
+                         });
 
 // The page, the fuzz target and the benchmark hand CutImage a reader that
 // they used before. Whatever range of sector numbers it was left with, the

@@ -121,6 +121,22 @@ std::string FindStrace()
     return "";
 }
 
+// A test that runs the tool under strace, skipped with its reason where
+// strace is missing.
+template <typename Base = ::testing::Test>
+class UnderStrace : public Base {
+protected:
+    void SetUp() override
+    {
+        strace = FindStrace();
+        if (strace.empty()) {
+            GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+        }
+    }
+
+    std::string strace;
+};
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -232,15 +248,8 @@ bool ToldOf(const std::string& output, const std::string& reason, const std::str
     return false;
 }
 
-class FaultInjectionSweep : public ::testing::TestWithParam<SweepCase> {
+class FaultInjectionSweep : public UnderStrace<::testing::TestWithParam<SweepCase>> {
 protected:
-    void SetUp() override
-    {
-        strace = FindStrace();
-        if (strace.empty()) {
-            GTEST_SKIP() << "strace is not installed (Debian package strace); the sweep needs it";
-        }
-    }
 
     // The calls of the case's kind that a clean run makes, among those that
     // the case's faults fall on.
@@ -336,7 +345,6 @@ protected:
         }
     }
 
-    std::string strace;
     const Bytes image = d88images::DecoyImage();
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
@@ -550,13 +558,13 @@ int FirstRelativeSeek(const std::string& strace, const Bytes& image)
 }
 
 // The relative seek of the walk over the disks, made to fail.
-class FailedSeekTest : public ::testing::Test {
+class FailedSeekTest : public UnderStrace<> {
 protected:
     void SetUp() override
     {
-        strace = FindStrace();
-        if (strace.empty()) {
-            GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
+        UnderStrace::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         relativeSeek = FirstRelativeSeek(strace, image);
         if (relativeSeek == 0) {
@@ -564,7 +572,6 @@ protected:
         }
     }
 
-    std::string strace;
     const Bytes image = d88images::DecoyImage();
     int relativeSeek = 0;
 };
@@ -625,12 +632,10 @@ TEST_F(FailedSeekTest, AStreamLostWhileTheImageIsIndexedIsStillToldInALog)
 // in between was deleted. Fix: outputs are written through the descriptor
 // that created them, nothing can fail between creating and writing, and no
 // output is ever removed.
-TEST(RaceTest, AFileRenamedOntoANewOutputIsNeverRemoved)
+class RaceTest : public UnderStrace<> {};
+
+TEST_F(RaceTest, AFileRenamedOntoANewOutputIsNeverRemoved)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
     const Bytes image = StandardDisk(80).Build();
     // Which openat creates OP, in a run into an empty directory.
     ToolRun traced;
@@ -693,12 +698,10 @@ TEST(RaceTest, AFileRenamedOntoANewOutputIsNeverRemoved)
 // failed) was taken to be closed, so `>>img.d88` had the cutting lines
 // appended to the image. Fix: only a descriptor that the system calls bad
 // is closed; one whose flags are unknown is judged by what it leads to.
-TEST(UnknownStreamTest, StandardOutputWhoseFlagsCannotBeReadIsNotWrittenIntoTheImage)
+class UnknownStreamTest : public UnderStrace<> {};
+
+TEST_F(UnknownStreamTest, StandardOutputWhoseFlagsCannotBeReadIsNotWrittenIntoTheImage)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
     const Bytes image = StandardDisk(80).Build();
     ToolRun tool;
     WriteFile(tool.ImagePath(), image);
@@ -718,7 +721,7 @@ struct UnknownImageCase {
     StandardError err;
 };
 
-class UnknownImageIdentityTest : public ::testing::TestWithParam<UnknownImageCase> {};
+class UnknownImageIdentityTest : public UnderStrace<::testing::TestWithParam<UnknownImageCase>> {};
 
 // Cause: when the image's own identity could not be read (its fstat
 // failed), the outputs were refused, but standard output or standard error
@@ -726,10 +729,6 @@ class UnknownImageIdentityTest : public ::testing::TestWithParam<UnknownImageCas
 // on a disk that cannot be told apart from the image is taken to be it.
 TEST_P(UnknownImageIdentityTest, StandardStreamsOnTheImageAreNotWritten)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
     const Bytes image = StandardDisk(80).Build();
     ToolRun tool;
     WriteFile(tool.ImagePath(), image);
@@ -792,7 +791,7 @@ struct UnidentifiedCase {
     bool image;  // the image's status is the one that fails; otherwise standard output's
 };
 
-class UnidentifiedStandardOutputTest : public ::testing::TestWithParam<UnidentifiedCase> {};
+class UnidentifiedStandardOutputTest : public UnderStrace<::testing::TestWithParam<UnidentifiedCase>> {};
 
 // Standard output on a file, standard error on a pipe. When the system does
 // not tell which file the image is, or which file standard output is,
@@ -802,10 +801,6 @@ class UnidentifiedStandardOutputTest : public ::testing::TestWithParam<Unidentif
 // unknown only, the outputs are written.
 TEST_P(UnidentifiedStandardOutputTest, IsNotWrittenAndTheLineSaysWhy)
 {
-    const std::string strace = FindStrace();
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed (Debian package strace); the test needs it";
-    }
     ToolRun tool;
     WriteFile(tool.ImagePath(), StandardDisk(80).Build());
     const fs::path log = tool.In() / "out.log";
