@@ -31,7 +31,7 @@ CutRun BeginCutRun(D88File& reader, const char* imagePath, RunOutcome& outcome)
     outcome.imagePath = imagePath != nullptr ? imagePath : "image";
     SilenceStandardError(false);
     BeginStandardOutput(ImageContact::NONE);
-    return CutRun{reader, outcome, ProtectedFiles{}, 0, false};
+    return CutRun{reader, outcome, ProtectedFiles{}, 0};
 }
 
 int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)
@@ -61,9 +61,6 @@ int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)
     TellReadErrorOnce(run);
 
     const bool allExtracted = CutEveryRow(run);
-    // A run that met a read error is never complete, even if every row
-    // somehow came out whole: the file's disks could not all be indexed.
-    outcome.readError = reader.GetReadError();
     // Where the file held a disk header and no row found its first sector,
     // it is most likely another kind of file altogether; a read error or a
     // file without a disk has been told already.
@@ -78,6 +75,8 @@ int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)
     // is a standard error that leads to the image, which told nothing.
     const bool outputComplete = FinishStandardOutput(outcome);
     TellStandardOutput(outcome);
+    // A run that met a read error is never complete, even if every row
+    // somehow came out whole: the file's disks could not all be indexed.
     const bool complete = allExtracted && outcome.readError == 0 && outputComplete && !outcome.standardErrorSilenced;
     return outcome.status = complete ? EXIT_ALL_EXTRACTED : EXIT_INCOMPLETE;
 }

@@ -16,7 +16,6 @@ struct CutRun {
     // Why the image's identity is unknown, or 0: while it is, no file on a
     // disk can be told apart from the image, and none is written.
     int imageIdentityError;
-    bool readErrorTold;
 };
 
 // A run that reads through `reader` and notes what it does in `outcome`,

@@ -59,9 +59,9 @@ void NoteTheImage(CutRun& run)
 void TellReadErrorOnce(CutRun& run)
 {
     const int error = run.reader.GetReadError();
-    if (error != 0 && !run.readErrorTold) {
+    // The outcome holds the error once it has been told.
+    if (error != 0 && run.outcome.readError == 0) {
         run.outcome.readError = error;
         TellReadError(run.outcome);
-        run.readErrorTold = true;
     }
 }
