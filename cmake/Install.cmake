@@ -6,12 +6,14 @@
 # package and a pkg-config file (component Development). For Windows: one
 # folder with the program, README.txt, README.ja.txt and LICENSE.txt.
 if(D88CUT_TOOL)
-  # The manual page names the version that it describes in its .Os line,
+  # Each manual page names the version that it describes in its .Os line,
   # which its header and footer show; it must be this one.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/man/d88cut.1 MANUAL_VERSION REGEX "^\\.Os ")
-  if(NOT MANUAL_VERSION STREQUAL ".Os d88cut ${PROJECT_VERSION}")
-    message(FATAL_ERROR "man/d88cut.1 says '${MANUAL_VERSION}', the project is ${PROJECT_VERSION}")
-  endif()
+  foreach(page man/d88cut.1 man/ja/d88cut.1)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${page} MANUAL_VERSION REGEX "^\\.Os ")
+    if(NOT MANUAL_VERSION STREQUAL ".Os d88cut ${PROJECT_VERSION}")
+      message(FATAL_ERROR "${page} says '${MANUAL_VERSION}', the project is ${PROJECT_VERSION}")
+    endif()
+  endforeach()
 endif()
 
 if(WIN32)
@@ -45,6 +47,8 @@ endif()
 if(D88CUT_TOOL)
   install(TARGETS d88cut RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tool)
   install(FILES ${PROJECT_SOURCE_DIR}/man/d88cut.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tool)
+  # The Japanese page, where man looks under a Japanese locale.
+  install(FILES ${PROJECT_SOURCE_DIR}/man/ja/d88cut.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 COMPONENT Tool)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/d88cut COMPONENT Tool)
 endif()

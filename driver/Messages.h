@@ -40,10 +40,10 @@
     "Windows starts the program in.\n"
 #define MESSAGE_PRESS_ENTER "Press Enter to close this window.\n"
 // The same in Japanese, for a user whose display language is Japanese.
-#define MESSAGE_ALL_WRITTEN_TO_JAPANESE "\n%d つのファイルをすべて %s に書き出しました\n"
-#define MESSAGE_SOME_WRITTEN_TO_JAPANESE "\n完全には書き出せなかったファイルがあります（上の表示を参照）。書き出したファイルは %s にあります\n"
-#define MESSAGE_NOTHING_WRITTEN_JAPANESE "\n何も書き出していません。.d88 ファイルを d88cut.exe にドロップすると切り出します。切り出したファイルは、Windows がプログラムを起動したフォルダーに書き出されます。\n"
-#define MESSAGE_PRESS_ENTER_JAPANESE "Enter キーを押すと、このウィンドウを閉じます。\n"
+#define MESSAGE_ALL_WRITTEN_TO_JAPANESE "\n%d つのファイルをすべて %s に書き出しました。\n"
+#define MESSAGE_SOME_WRITTEN_TO_JAPANESE "\n完全には書き出せなかったファイルがあります（上の表示を参照）。書き出したファイルは %s にあります。\n"
+#define MESSAGE_NOTHING_WRITTEN_JAPANESE "\n何も書き出していません。.d88 ファイルを d88cut.exe にドロップすると切り出します。切り出したファイルは、Windows が決める作業フォルダーに書き出されます。\n"
+#define MESSAGE_PRESS_ENTER_JAPANESE "Enter キーを押すとこのウィンドウが閉じます。\n"
 
 // "The file cannot be opened." in Shift-JIS, the tool's own wording and
 // bytes, and the same words in UTF-8, as this file and every Japanese text
