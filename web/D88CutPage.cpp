@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "d88/D88File.h"
+#include "d88/D88Layout.h"
+#include "driver/Console.h"
 #include "driver/CutImage.h"
 #include "driver/StandardOutput.h"
 #include "driver/WriteAll.h"
@@ -47,6 +49,22 @@ const char* ResultName(ExtractResult result)
         return "mayBeEarlier";
     }
     return "unknown";
+}
+
+// The form of the fixed Japanese line that a run whose image cannot be
+// opened writes first on standard error, the page's device, so that the
+// page decodes that line alone as it was written.
+const char* JapaneseFormName(JapaneseForm form)
+{
+    switch (form) {
+    case JapaneseForm::SHIFT_JIS:
+        return "shiftJis";
+    case JapaneseForm::UTF8:
+        return "utf8";
+    case JapaneseForm::NONE:
+        break;
+    }
+    return "none";
 }
 
 // The errno names that the page words in its own languages; any other
@@ -149,6 +167,14 @@ void WriteOutcome(Json& json, const RunOutcome& run)
     json.Raw(run.opened ? "true" : "false");
     json.Raw(",\"noDiskImage\":");
     json.Raw(run.noDiskImage ? "true" : "false");
+    json.Raw(",\"notAnImage\":");
+    json.Raw(run.notAnImage ? "true" : "false");
+    json.Raw(",\"japaneseLine\":");
+    json.String(run.opened ? "none" : JapaneseFormName(JapaneseLineForm()));
+    // The least that a file holding a disk image has, for the words on one
+    // too short for it.
+    json.Raw(",\"headerSize\":");
+    json.Number(D88_HEADER_SIZE);
     json.Raw(",\"readError\":");
     if (run.readError != 0) {
         json.Reason(ReasonOf(run.readError));
@@ -194,14 +220,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int d88cut_run(const char* imagePath)
     return status;
 }
 
-// What the last run did, as JSON: its status, whether the image opened,
-// and one entry for each row of the table that it walked.
+// What the last run did, as JSON: its status, whether the image opened and
+// what it held, the form of its fixed Japanese line, and one entry for each
+// row of the table that it walked.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* d88cut_outcome()
 {
     static char text[8192];
     Json json(text, sizeof text);
     WriteOutcome(json, g_outcome);
-    return json.Whole() ? text : "{\"status\":-1,\"opened\":false,\"rows\":[]}";
+    return json.Whole() ? text : "{\"status\":-1,\"opened\":false,\"japaneseLine\":\"none\",\"rows\":[]}";
 }
 
 int main()

@@ -49,7 +49,9 @@ const policy = [
   `script-src ${scripts.map(digest).join(' ')} 'wasm-unsafe-eval'`,
   `style-src ${digest(style)}`,
   "connect-src 'none'",
-  "img-src 'none'",
+  // The page's icon alone, which is in the page; without one a served page
+  // would ask its server for /favicon.ico.
+  "img-src data:",
   "font-src 'none'",
   "base-uri 'none'",
   "form-action 'none'",

@@ -42,9 +42,15 @@
     for (const node of document.querySelectorAll('[data-label]')) {
       node.setAttribute('aria-label', text(node.dataset.label));
     }
-    switcher.textContent = text('otherLanguage');
-    switcher.lang = text('otherLanguageCode');
-    switcher.setAttribute('aria-label', text('switchLabel'));
+    // The button's name begins with the word that it shows, each part in
+    // its own language.
+    const word = document.createElement('span');
+    word.lang = text('otherLanguageCode');
+    word.textContent = text('otherLanguage');
+    const meaning = document.createElement('span');
+    meaning.className = 'unseen';
+    meaning.textContent = text('switchLabel');
+    switcher.replaceChildren(word, meaning);
     redraw();
   }
   switcher.addEventListener('click', () => {
@@ -53,28 +59,60 @@
   });
 
   // What the tool writes on standard output and standard error, line by
-  // line in the order written; each line is written in one piece.
+  // line in the order written. The tool writes each line in one piece, and
+  // an image's name may hold a newline of its own, so a line ends with a
+  // write that ends in a newline, never at a newline inside one.
   let lines = [];
-  const partial = { out: [], err: [] };
-  function take(stream, byte) {
-    if (byte === null || byte === undefined) {
+  const pending = { out: [], err: [] };
+  function take(stream, bytes) {
+    if (bytes.length === 0) {
       return;
     }
-    if (byte === 10) {
-      lines.push({ stream, bytes: partial[stream].splice(0) });
-    } else {
-      partial[stream].push(byte & 0xff);
+    pending[stream].push(bytes);
+    if (bytes[bytes.length - 1] === 10) {
+      const whole = new Uint8Array(pending[stream].reduce((sum, part) => sum + part.length, 0));
+      let at = 0;
+      for (const part of pending[stream].splice(0)) {
+        whole.set(part, at);
+        at += part.length;
+      }
+      lines.push({ stream, bytes: whole.subarray(0, whole.length - 1) });
     }
+  }
+  // Standard output and standard error are devices of the page's own,
+  // which see each of the tool's writes whole. Neither is a terminal, as a
+  // pipe is not.
+  function ownStandardStreams(module) {
+    const { FS } = module;
+    FS.init(() => null, () => {}, () => {});
+    [['out', 1], ['err', 2]].forEach(([stream, descriptor], index) => {
+      const device = FS.makedev(80 + index, 0);
+      FS.registerDevice(device, {
+        open: (opened) => {
+          opened.seekable = false;
+        },
+        close: () => {},
+        read: () => 0,
+        write: (opened, buffer, offset, length) => {
+          take(stream, buffer.slice(offset, offset + length));
+          return length;
+        },
+      });
+      FS.mkdev(`/dev/page-${stream}`, 0o222, device);
+      // The lowest free descriptor is the one just closed.
+      FS.close(FS.getStream(descriptor));
+      FS.open(`/dev/page-${stream}`, 1);
+    });
   }
   // The tool's WebAssembly, which the page carries as base64 text.
   const wasmBinary = Uint8Array.from(atob(D88CUT_WASM_BASE64), (c) => c.charCodeAt(0));
-  const tool = createD88cut({
-    wasmBinary,
-    preRun: [(module) => module.FS.init(() => null, (byte) => take('out', byte), (byte) => take('err', byte))],
-  });
+  const tool = createD88cut({ wasmBinary, preRun: [ownStandardStreams] });
 
-  // ASCII reads the same in Shift-JIS, so one decoder serves every line.
-  const decoder = new TextDecoder('shift_jis');
+  // The tool's lines are the user's names and the system's words in UTF-8,
+  // but for the fixed Japanese line of an image that could not be opened,
+  // whose form the run hands back.
+  const utf8 = new TextDecoder('utf-8');
+  const japaneseLine = { shiftJis: new TextDecoder('shift_jis'), utf8 };
   let runs = 0;
   let offered = [];
   // The latest pick. A pick that comes while an earlier one is still being
@@ -116,9 +154,9 @@
       case 'written':
         return text('rowFull', row.size);
       case 'cutShort':
-        return text('rowShort', row.size, row.delivered) + limit;
+        return text('rowShort', row.size, row.delivered, limit);
       case 'notFound':
-        return text('rowNotFound', row.track, row.sector) + limit;
+        return text('rowNotFound', row.track, row.sector, limit);
       case 'notCreated':
         return text('rowNotCreated', reasonText(row.reason));
       case 'writeFailed':
@@ -140,22 +178,66 @@
   // the bytes that could be read, as its row says.
   const offeredRow = (row) => row.result === 'written' || row.result === 'cutShort';
 
-  function show(imageName, outcome, elapsed, texts, files) {
+  // Why a run that opened its image cut nothing, where the file itself is
+  // the reason: it is empty, too short to hold a disk's header, or holds one
+  // and none of the extracts. Which of them the run says; the page knows
+  // the size of what it gave the run.
+  function verdictOf(outcome, size) {
+    if (outcome.noDiskImage) {
+      return size === 0 ? 'emptyFile' : 'tooShort';
+    }
+    return outcome.notAnImage ? 'notAnImage' : '';
+  }
+
+  // The image's name as the user gave it, for each file picked, and the
+  // name under which the run is given the file: the same, unless the
+  // in-memory file system cannot hold it (a path, an empty name, a name of
+  // a folder's own entries, one longer than a file system takes), which is
+  // then stored under a name of the page's own.
+  const STORED_NAME = 'image.d88';
+  const UTF8_NAME_LIMIT = 255;
+  const storableName = (name) => name !== '' && name !== '.' && name !== '..' && !/[/\0]/.test(name) &&
+    new TextEncoder().encode(name).length <= UTF8_NAME_LIMIT;
+  // The extracts' ZIP is named after the image, without the extension of
+  // the format's files.
+  const zipNameOf = (imageName) => `${imageName.replace(/\.(d88|d77|d68|88d)$/i, '')}-extracts.zip`;
+
+  // The run's lines as the console would show them had it been given the
+  // user's name: the fixed Japanese line where the run says it wrote one,
+  // every other one as UTF-8, and the page's own name of the image, where
+  // it stored the file under one, replaced by the user's where the tool
+  // names its image, at a line's start.
+  function consoleLines(outcome, imageName, storedName) {
+    const fixedLine = !outcome.opened && japaneseLine[outcome.japaneseLine];
+    let fixedLineTaken = false;
+    const subject = `d88cut: ${storedName}: `;
+    return lines.map((line) => {
+      if (fixedLine && !fixedLineTaken && line.stream === 'err') {
+        fixedLineTaken = true;
+        return { stream: line.stream, text: fixedLine.decode(line.bytes), japanese: true };
+      }
+      let shown = utf8.decode(line.bytes);
+      if (storedName !== imageName && shown.startsWith(subject)) {
+        shown = `d88cut: ${imageName}: ${shown.slice(subject.length)}`;
+      }
+      return { stream: line.stream, text: shown, japanese: false };
+    });
+  }
+
+  function show(imageName, outcome, elapsed, texts, files, size) {
     const exitStatus = outcome.status;
     element('image-name').textContent = imageName;
-    // An image that could not be opened gets the tool's fixed Shift-JIS
-    // line first on standard error; the page glosses it.
-    let glossed = outcome.opened;
     for (const line of texts) {
       const item = document.createElement('li');
       item.dataset.stream = line.stream;
       const span = document.createElement('span');
       span.className = 'line';
+      // The tool's lines are English, but for its fixed Japanese line, which
+      // the page glosses.
+      span.lang = line.japanese ? 'ja' : 'en';
       span.textContent = line.text;
       item.append(span);
-      if (line.stream === 'err' && !glossed) {
-        glossed = true;
-        span.lang = 'ja';
+      if (line.japanese) {
         const gloss = document.createElement('span');
         gloss.className = 'gloss';
         gloss.dataset.gloss = 'openFailureMeaning';
@@ -170,7 +252,7 @@
 
     const rows = outcome.rows;
     const written = rows.filter((row) => offeredRow(row) && files.has(row.name));
-    const zipName = `${imageName.replace(/\.d88$/i, '')}-extracts.zip`;
+    const zipName = zipNameOf(imageName);
     let zip = null;
     if (written.length > 0) {
       const contents = {};
@@ -179,33 +261,40 @@
       }
       zip = fflate.zipSync(contents);
     }
+    // Each row is its name, a separator and its state, the last two in the
+    // page's language.
     const items = [];
+    function addRow(item, name, state) {
+      const separator = document.createElement('span');
+      item.append(name, separator, state);
+      items.push({ separator, state });
+      downloads.append(item);
+    }
     for (const row of rows) {
       const item = document.createElement('li');
       item.dataset.extract = row.name;
       item.dataset.result = row.result;
       const state = document.createElement('span');
       state.className = 'state';
+      state.dataset.row = String(rows.indexOf(row));
       if (written.includes(row)) {
-        item.append(link(row.name, files.get(row.name)), ': ', state);
+        addRow(item, link(row.name, files.get(row.name)), state);
       } else {
         state.classList.add('missing');
-        item.append(row.name, ': ', state);
+        addRow(item, row.name, state);
       }
-      items.push({ state, row });
-      downloads.append(item);
     }
     let zipState = null;
     if (zip) {
-      const item = document.createElement('li');
       zipState = document.createElement('span');
       zipState.className = 'state';
-      item.append(link(zipName, zip), ': ', zipState);
-      downloads.append(item);
+      addRow(document.createElement('li'), link(zipName, zip), zipState);
     }
-    // A run that found nothing at all was most likely given another kind of
-    // file; one that could not open its image has said so already.
-    verdict.hidden = !outcome.opened || rows.some((row) => row.result !== 'notFound');
+    // A run that opened its image and found nothing at all says why, where
+    // it lies in the file.
+    const why = outcome.opened ? verdictOf(outcome, size) : '';
+    verdict.hidden = why === '';
+    verdict.dataset.verdict = why;
     redraw = () => {
       status.textContent = text('exitStatus', exitStatus,
         text(exitStatus >= 0 && exitStatus <= 2 ? `status${exitStatus}` : 'statusOther', rows.length));
@@ -213,12 +302,13 @@
         const meaning = text(gloss.dataset.gloss);
         gloss.textContent = meaning ? ` (“${meaning}”)` : '';
       }
-      for (const { state, row } of items) {
-        state.textContent = rowText(row);
+      for (const { separator, state } of items) {
+        separator.textContent = text('nameSeparator');
+        state.textContent = state === zipState ? text('zip', zip.length, written.length)
+          : rowText(rows[Number(state.dataset.row)]);
       }
-      verdict.textContent = text('notAnImage', rows.length);
-      if (zipState) {
-        zipState.textContent = text('zip', zip.length, written.length);
+      if (why !== '') {
+        verdict.textContent = text(why, why === 'notAnImage' ? rows.length : size, outcome.headerSize);
       }
     };
     redraw();
@@ -295,44 +385,61 @@
       return;
     }
 
-    runs += 1;
-    const directory = `/run${runs}`;
-    const { FS } = module;
-    FS.mkdir(directory);
-    FS.chdir(directory);
-    // The image keeps its own name, as in a console; the tool never writes
-    // over it, even when it is named like an extract.
     const imageName = file.name;
-    FS.writeFile(imageName, bytes, { canOwn: true });
-    bytes = null;
-    lines = [];
-    partial.out = [];
-    partial.err = [];
-    const started = performance.now();
-    module.ccall('d88cut_run', 'number', ['string'], [imageName]);
-    const elapsed = performance.now() - started;
-    const outcome = JSON.parse(module.ccall('d88cut_outcome', 'string', [], []));
-    // What the run wrote: the file of each row that it says it wrote.
-    const files = new Map();
-    for (const row of outcome.rows.filter(offeredRow)) {
-      files.set(row.name, FS.readFile(`${directory}/${row.name}`));
+    try {
+      const size = bytes.length;
+      const run = runOnce(module, imageName, bytes);
+      bytes = null;
+      show(imageName, run.outcome, run.elapsed, run.texts, run.files, size);
+    } catch (error) {
+      // Whatever went wrong, the page is not left busy, and says so.
+      forgetLastRun();
+      settle(text('failed', imageName, (error && (error.name || error.message)) || String(error)));
+      return;
     }
-    const entries = FS.readdir(directory).filter((entry) => entry !== '.' && entry !== '..');
-    // Nothing of this run stays for the next one.
-    for (const entry of entries) {
-      FS.unlink(`${directory}/${entry}`);
-    }
-    FS.chdir('/');
-    FS.rmdir(directory);
-
-    const texts = lines.map((line) => ({ stream: line.stream, text: decoder.decode(new Uint8Array(line.bytes)) }));
-    show(imageName, outcome, elapsed, texts, files);
     const doneRedraw = redraw;
     redraw = () => {
       doneRedraw();
       busy.textContent = text('done', imageName);
     };
     settle(text('done', imageName));
+  }
+
+  // One run of the tool on the bytes of the image named `imageName`, in a
+  // folder of its own that is gone again afterwards: what it printed, did
+  // and wrote.
+  function runOnce(module, imageName, bytes) {
+    runs += 1;
+    const directory = `/run${runs}`;
+    const { FS } = module;
+    FS.mkdir(directory);
+    FS.chdir(directory);
+    try {
+      // The image keeps its own name, as in a console, wherever it can; the
+      // tool never writes over it, even when it is named like an extract.
+      const storedName = storableName(imageName) ? imageName : STORED_NAME;
+      FS.writeFile(storedName, bytes, { canOwn: true });
+      lines = [];
+      pending.out = [];
+      pending.err = [];
+      const started = performance.now();
+      module.ccall('d88cut_run', 'number', ['string'], [storedName]);
+      const elapsed = performance.now() - started;
+      const outcome = JSON.parse(module.ccall('d88cut_outcome', 'string', [], []));
+      // What the run wrote: the file of each row that it says it wrote.
+      const files = new Map();
+      for (const row of outcome.rows.filter(offeredRow)) {
+        files.set(row.name, FS.readFile(`${directory}/${row.name}`));
+      }
+      return { outcome, elapsed, files, texts: consoleLines(outcome, imageName, storedName) };
+    } finally {
+      // Nothing of this run stays for the next one.
+      FS.chdir('/');
+      for (const entry of FS.readdir(directory).filter((name) => name !== '.' && name !== '..')) {
+        FS.unlink(`${directory}/${entry}`);
+      }
+      FS.rmdir(directory);
+    }
   }
 
   input.addEventListener('change', () => cut(input.files[0]));

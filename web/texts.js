@@ -5,11 +5,13 @@
 // own lines are not here: the page shows them as the tool prints them, and
 // words each extract's row itself from what the run hands back.
 'use strict';
+// A count of bytes with its thousands grouped, as both languages write it.
+const d88cutGrouped = (count) => String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
 // eslint-disable-next-line no-unused-vars
 const D88CUT_TEXTS = {
   otherLanguage: { en: '日本語', ja: 'English' },
   otherLanguageCode: { en: 'ja', ja: 'en' },
-  switchLabel: { en: 'Show this page in Japanese', ja: 'このページを英語で表示' },
+  switchLabel: { en: ' (show this page in Japanese)', ja: '（このページを英語で表示）' },
   intro: {
     en: 'Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first disk image of a D88 ' +
         'floppy-disk image file, exactly as the console program d88cut does, with the same code.',
@@ -17,9 +19,10 @@ const D88CUT_TEXTS = {
         '（OP、OVER、END、DEMO1、DEMO2）を切り出します。コンソール版の d88cut と同じコードで動き、結果も同じです。',
   },
   offline: {
-    en: 'Nothing leaves this computer: the page works offline and is not allowed to make any network connection.',
-    ja: 'ファイルがこのコンピューターの外へ送られることはありません。このページはオフラインで動き、' +
-        'ネットワークには一切接続できないようになっています。',
+    en: 'Nothing leaves this computer: the page is not allowed to make any network connection. Saved as a file ' +
+        '(d88cut.html), it also works offline.',
+    ja: 'ファイルがこのコンピューターの外へ送られることはありません。このページは、ネットワークには一切接続' +
+        'できないようになっています。d88cut.html としてファイルに保存しておけば、オフラインでも使えます。',
   },
   limit: {
     en: 'Files of up to 2 GiB can be cut here: the page reads the whole file into the browser\'s memory first. ' +
@@ -27,34 +30,40 @@ const D88CUT_TEXTS = {
     ja: 'このページで扱えるのは 2 GiB までのファイルです（ファイル全体をいったんブラウザーのメモリーに' +
         '読み込みます）。それより大きいファイルにはコンソール版をお使いください。',
   },
-  pick: { en: 'D88 image file (.d88)', ja: 'D88 イメージファイル（.d88）' },
-  chooseFile: { en: 'Choose a .d88 file…', ja: '.d88 ファイルを選ぶ…' },
-  noFileChosen: { en: 'No file chosen', ja: 'ファイルが選ばれていません' },
+  pick: { en: 'D88 image file (.d88, .d77, .d68, .88d)', ja: 'D88 イメージファイル（.d88、.d77、.d68、.88d）' },
+  chooseFile: { en: 'Choose a file…', ja: 'ファイルを選択…' },
+  noFileChosen: { en: 'No file chosen', ja: 'ファイルが選択されていません' },
   downloadHint: {
     en: 'Click a file\'s name to download it.',
     ja: 'ファイル名をクリックするとダウンロードできます。',
   },
   drop: {
-    en: 'Or drop a .d88 file anywhere on this page.',
-    ja: 'または、.d88 ファイルをこのページのどこかにドロップしてください。',
+    en: 'Or drop the file anywhere on this page.',
+    ja: 'または、ファイルをこのページのどこかにドロップしてください。',
   },
   reading: {
     en: (name, percent) => `Reading ${name}: ${percent} % …`,
     ja: (name, percent) => `${name} を読み込んでいます（${percent}%）…`,
   },
   cutting: { en: (name) => `Cutting ${name} …`, ja: (name) => `${name} から切り出しています…` },
-  done: { en: (name) => `Done: ${name}.`, ja: (name) => `${name} の処理が完了しました` },
+  done: { en: (name) => `Done: ${name}.`, ja: (name) => `${name} の処理が終わりました。` },
   tooBig: {
-    en: (name, size) => `${name} holds ${size} bytes, more than the 2 GiB (2,147,483,648 bytes) that this page ` +
-        'can take. Nothing was cut; the console program d88cut cuts it.',
-    ja: (name, size) => `${name} は ${size} バイトあり、このページで扱える 2 GiB（2,147,483,648 バイト）を` +
-        '超えています。何も切り出していません。コンソール版の d88cut なら切り出せます。',
+    en: (name, size) => `${name} holds ${d88cutGrouped(size)} bytes, more than the 2 GiB (2,147,483,648 bytes) ` +
+        'that this page can take. Nothing was cut; the console program d88cut cuts it.',
+    ja: (name, size) => `${name} は ${d88cutGrouped(size)} バイトあり、このページで扱える 2 GiB` +
+        '（2,147,483,648 バイト）を超えています。何も切り出していません。コンソール版の d88cut なら切り出せます。',
   },
   unreadable: {
     en: (name, reason) => `${name} could not be read (${reason}). Nothing was cut; pick the file again or ` +
         'another one.',
     ja: (name, reason) => `${name} を読み込めませんでした（${reason}）。何も切り出していません。` +
         'もう一度選ぶか、別のファイルを選んでください。',
+  },
+  failed: {
+    en: (name, reason) => `${name} could not be cut: the page met an error (${reason}). Nothing is offered; ` +
+        'pick the file again or another one.',
+    ja: (name, reason) => `${name} を処理できませんでした。ページでエラーが発生しました（${reason}）。` +
+        'ダウンロードできるファイルはありません。もう一度選ぶか、別のファイルを選んでください。',
   },
   printedBefore: { en: 'What ', ja: '' },
   printedAfter: { en: ' printed', ja: ' の出力' },
@@ -74,51 +83,61 @@ const D88CUT_TEXTS = {
   },
   status2: {
     en: 'An extract was not written in full, or the image could not be read without an error.',
-    ja: '書き出せなかったファイル、または一部しか読み出せなかったファイルがあります。' +
-        'あるいは、イメージの読み込み中にエラーが発生しました。',
+    ja: '書き出せなかったファイルか一部しか読み出せなかったファイルがあるか、イメージの読み込み中にエラーが' +
+        '発生しました。',
   },
   statusOther: { en: 'unknown', ja: '不明' },
   extracts: { en: 'Extracts', ja: '切り出し結果' },
-  rowFull: { en: (size) => `${size} bytes, written in full`, ja: (size) => `${size} バイト。すべて書き出しました` },
+  // Between an extract's name and what became of it.
+  nameSeparator: { en: ': ', ja: '：' },
+  rowFull: {
+    en: (size) => `${d88cutGrouped(size)} bytes, written in full`,
+    ja: (size) => `${d88cutGrouped(size)} バイト（すべて書き出しました）`,
+  },
+  // `limit` is rowPastLimit, or empty.
   rowShort: {
-    en: (size, read) => `${size} bytes, of which only the first ${read} could be read; the rest is zero`,
-    ja: (size, read) => `${size} バイト。読み出せたのは先頭の ${read} バイトだけで、残りは 0 で埋めてあります`,
+    en: (size, read, limit) => `${d88cutGrouped(size)} bytes, of which only the first ${d88cutGrouped(read)} ` +
+        `could be read${limit}; the rest is zero`,
+    ja: (size, read, limit) => `${d88cutGrouped(size)} バイト（読み出せたのは先頭の ${d88cutGrouped(read)} ` +
+        `バイトだけで、残りは 0 で埋めてあります${limit}）`,
   },
   rowNotFound: {
-    en: (track, sector) => `not written: its first sector (track ${track}, sector ${sector}) is not on the disk`,
-    ja: (track, sector) => `書き出していません：最初のセクター（トラック通し番号 ${track}、セクター ${sector}）がディスクにありません`,
-  },
-  rowNotCreated: {
-    en: (reason) => `not written: the file could not be created (${reason})`,
-    ja: (reason) => `書き出していません：ファイルを作成できませんでした（${reason}）`,
-  },
-  rowWriteFailed: {
-    en: (reason) => `not written in full: writing the file failed (${reason})`,
-    ja: (reason) => `ファイルへの書き込みに失敗したため、完全には書き出せていません（${reason}）`,
-  },
-  rowCloseFailed: {
-    en: (reason) => `perhaps not written in full: closing the file failed (${reason})`,
-    ja: (reason) => `ファイルを閉じるときに失敗したため、完全に書き出せたかどうか分かりません（${reason}）`,
-  },
-  rowIsTheImage: {
-    en: 'not written: this name is the image file itself, which is never written over',
-    ja: '書き出していません：この名前はイメージファイルそのものなので、上書きしません',
-  },
-  rowIsAConsoleStream: {
-    en: 'not written: this file is where the console\'s output goes',
-    ja: '書き出していません：このファイルはコンソールへの出力の行き先です',
-  },
-  rowSameAsEarlier: {
-    en: (earlier) => `not written: it is the same file as ${earlier}`,
-    ja: (earlier) => `書き出していません：${earlier} と同じファイルです`,
-  },
-  rowMayBeEarlier: {
-    en: (earlier, reason) => `not written: it cannot be told apart from ${earlier} (${reason})`,
-    ja: (earlier, reason) => `書き出していません：${earlier} と同じファイルかどうかを確かめられません（${reason}）`,
+    en: (track, sector, limit) => `not written: its first sector (track ${track}, sector ${sector}) is not on ` +
+        `the disk${limit}`,
+    ja: (track, sector, limit) => `書き出していません（先頭のセクター、トラック通し番号 ${track} のセクター ` +
+        `${sector} がディスクにありません${limit}）`,
   },
   rowPastLimit: {
     en: ' (past the 2 GiB that the reader addresses)',
-    ja: '（読み取れる 2 GiB の範囲より先です）',
+    ja: '。2 GiB を超える位置は読み取れません',
+  },
+  rowNotCreated: {
+    en: (reason) => `not written: the file could not be created (${reason})`,
+    ja: (reason) => `書き出していません（ファイルを作成できませんでした：${reason}）`,
+  },
+  rowWriteFailed: {
+    en: (reason) => `not written in full: writing the file failed (${reason})`,
+    ja: (reason) => `完全には書き出せていません（ファイルへの書き込みに失敗しました：${reason}）`,
+  },
+  rowCloseFailed: {
+    en: (reason) => `perhaps not written in full: closing the file failed (${reason})`,
+    ja: (reason) => `完全に書き出せたかどうか分かりません（ファイルを閉じるときに失敗しました：${reason}）`,
+  },
+  rowIsTheImage: {
+    en: 'not written: this name is the image file itself, which is never written over',
+    ja: '書き出していません（この名前のファイルはイメージファイルそのものなので、上書きしません）',
+  },
+  rowIsAConsoleStream: {
+    en: 'not written: this file is where the console\'s output goes',
+    ja: '書き出していません（このファイルはコンソールへの出力の行き先です）',
+  },
+  rowSameAsEarlier: {
+    en: (earlier) => `not written: it is the same file as ${earlier}`,
+    ja: (earlier) => `書き出していません（${earlier} と同じファイルです）`,
+  },
+  rowMayBeEarlier: {
+    en: (earlier, reason) => `not written: it cannot be told apart from ${earlier} (${reason})`,
+    ja: (earlier, reason) => `書き出していません（${earlier} と同じファイルかどうかを確かめられません：${reason}）`,
   },
   // The system's reasons that the page words itself, by their errno names;
   // any other is shown as the tool has it.
@@ -131,18 +150,32 @@ const D88CUT_TEXTS = {
     },
     ja: {
       ENOSPC: '空き容量がありません', EIO: '入出力エラー', EACCES: 'アクセス権がありません',
-      EPERM: '許可されていない操作です', EISDIR: 'ディレクトリーです', ENOENT: 'ファイルやディレクトリーがありません',
-      ENOTDIR: 'ディレクトリーではありません', EROFS: '読み取り専用のファイルシステムです', EFBIG: 'ファイルが大きすぎます',
+      EPERM: '許可されていない操作です', EISDIR: 'フォルダーです', ENOENT: 'ファイルまたはフォルダーがありません',
+      ENOTDIR: 'フォルダーではありません', EROFS: '読み取り専用のファイルシステムです', EFBIG: 'ファイルが大きすぎます',
       ENOMEM: 'メモリーが足りません', EMFILE: '開いているファイルが多すぎます',
     },
   },
+  // Why a run found nothing: the file is empty, too short for a disk's
+  // header, or holds one and none of the extracts. Each is given the
+  // count of extracts or the file's size, and a disk header's size.
+  emptyFile: {
+    en: () => 'The file is empty: it holds no disk image, so nothing was cut.',
+    ja: () => 'このファイルは空（0 バイト）です。ディスクイメージが入っていないので、何も切り出していません。',
+  },
+  tooShort: {
+    en: (size, header) => `The file holds only ${d88cutGrouped(size)} bytes, fewer than the ${header} bytes of a ` +
+        'D88 disk header: it holds no disk image, so nothing was cut.',
+    ja: (size, header) => `このファイルは ${d88cutGrouped(size)} バイトしかなく、D88 のディスクヘッダー` +
+        `（${header} バイト）にも足りません。ディスクイメージが入っていないので、何も切り出していません。`,
+  },
   notAnImage: {
     en: (count) => `None of the ${count} extracts was found: the file does not look like a D88 image that holds them.`,
-    ja: (count) => `切り出す ${count} 個の部分が 1 つも見つかりませんでした。目的の D88 イメージではないようです。`,
+    ja: (count) => `切り出す ${count} つの部分がどれも見つかりませんでした。このファイルは目的の D88 イメージではない` +
+        'ようです。',
   },
   zip: {
-    en: (size, count) => `${size} bytes: the ${count} extracts written, in one ZIP file`,
-    ja: (size, count) => `${size} バイト：書き出した ${count} 個のファイルをまとめた ZIP ファイル`,
+    en: (size, count) => `the ${count} extracts written, in one ZIP file (${d88cutGrouped(size)} bytes)`,
+    ja: (size, count) => `書き出した ${count} つのファイルをまとめた ZIP ファイル（${d88cutGrouped(size)} バイト）`,
   },
   licences: { en: 'Licences', ja: 'ライセンス' },
   licencesIntro: {

@@ -9,10 +9,13 @@
 //
 // It fails if the page asks for anything that is not file:, data: or blob:,
 // logs an error or a warning, or offers anything that its own run did not
-// write. The page's texts come from its one table, web/texts.js, which is
-// checked first: each text in both languages.
+// write; served from a local server, if it asks the server for anything but
+// itself or meets its own policy's refusal. axe-core finds nothing in it in
+// either language. The page's texts come from its one table, web/texts.js,
+// which is checked first: each text in both languages.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -32,7 +35,11 @@ for (const name of ['page', 'tool', 'make-image']) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'd88cut-page-'));
-const decoder = new TextDecoder('shift_jis');
+// The tool's lines are UTF-8, but for its fixed Shift-JIS line.
+const utf8 = new TextDecoder('utf-8');
+const shiftJis = new TextDecoder('shift_jis');
+const FIXED_LINE = Buffer.from('837483408343838b82f08349815b8376839382c582ab82dc82b982f12e', 'hex');
+const FIXED_LINE_TEXT = 'ファイルをオープンできません.';
 let failures = 0;
 
 function fail(message) {
@@ -142,6 +149,9 @@ const images = {
   noTrack37: made('no-track-37.d88', 'without', '37'),
   notes: written('notes.txt', Buffer.from('Not a disk image at all.\n'.repeat(200))),
   picture: written('picture.png', PNG),
+  short: written('short.d88', Buffer.alloc(100, 0x41)),
+  oneShort: written('one-short.d88', Buffer.alloc(687)),
+  headerAlone: written('header-alone.d88', Buffer.alloc(688)),
   noTrack12: made('no-track-12.d88', 'without', '12'),
   adversarial: made('adversarial.d88', 'adversarial'),
   // Sparse, so that they cost no disk: one past what the page takes, and
@@ -154,6 +164,8 @@ const images = {
   // the run has lines about the image to tell.
   namedWithColon: named('my game: disk 1.d88', 'empty.d88'),
   namedLikeARow: named('OP: x.d88', 'empty.d88'),
+  japaneseEmpty: named('ゲーム.d88', 'empty.d88'),
+  japaneseSample: named('ゲーム ディスク.d77', 'sample.d88'),
 };
 // A copy of the image `from` under `name`, in a folder of its own.
 function named(name, from) {
@@ -167,14 +179,21 @@ function named(name, from) {
 // a group offers no more than that.
 const groups = [
   [{ what: 'the sample image', file: images.sample },
-    { what: 'an empty file', file: images.empty, notAnImage: true }],
+    { what: 'an empty file', file: images.empty, verdict: 'emptyFile' }],
   [{ what: 'an image without track 37', file: images.noTrack37 },
-    { what: 'a file that is no D88 image', file: images.notes, notAnImage: true },
-    { what: 'a PNG picture', file: images.picture, notAnImage: true }],
+    { what: 'a file that is no D88 image', file: images.notes, verdict: 'notAnImage' },
+    { what: 'a PNG picture', file: images.picture, verdict: 'notAnImage' },
+    { what: 'a file too short for a disk header', file: images.short, verdict: 'tooShort' },
+    { what: 'a file one byte short of a disk header', file: images.oneShort, verdict: 'tooShort' },
+    { what: 'a file of a disk header alone', file: images.headerAlone, verdict: 'notAnImage' }],
   [{ what: 'an image without track 12', file: images.noTrack12 }],
   [{ what: 'an image named OVER', file: images.namedOver },
-    { what: 'a file named with a colon', file: images.namedWithColon, notAnImage: true },
-    { what: 'a file named like a row', file: images.namedLikeARow, notAnImage: true }],
+    { what: 'a file named with a colon', file: images.namedWithColon, verdict: 'emptyFile' },
+    { what: 'a file named like a row', file: images.namedLikeARow, verdict: 'emptyFile' }],
+  // A Japanese name, in the console's lines as the user wrote it; the ZIP
+  // named after it without the extension of the format's files.
+  [{ what: 'an empty file with a Japanese name', file: images.japaneseEmpty, verdict: 'emptyFile' },
+    { what: 'an image with a Japanese name and the extension .d77', file: images.japaneseSample }],
   [{ what: 'the adversarial image', file: images.adversarial }],
 ];
 
@@ -192,13 +211,25 @@ function native(image) {
   const bothDir = fs.mkdtempSync(path.join(scratch, 'both-'));
   fs.copyFileSync(image, path.join(bothDir, name));
   const both = spawnSync('sh', ['-c', 'exec "$0" "$1" 2>&1', tool, name], { cwd: bothDir });
-  const lines = (bytes) => decoder.decode(bytes).split('\n').slice(0, -1);
+  const lines = (bytes) => {
+    const all = [];
+    for (let at = 0; at < bytes.length;) {
+      const end = bytes.indexOf(10, at);
+      if (end < 0) {
+        break;
+      }
+      const line = bytes.subarray(at, end);
+      all.push(Buffer.compare(line, FIXED_LINE) === 0 ? shiftJis.decode(line) : utf8.decode(line));
+      at = end + 1;
+    }
+    return all;
+  };
   const files = {};
   for (const entry of fs.readdirSync(dir).filter((entry) => entry !== name)) {
     files[entry] = fs.readFileSync(path.join(dir, entry));
   }
   return { name, out: lines(run.stdout), err: lines(run.stderr), both: lines(both.stdout), status: run.status, files,
-           elapsed };
+           elapsed, size: fs.statSync(image).size };
 }
 
 // The tool's table, as its documentation gives it: the rows that a run on
@@ -226,10 +257,10 @@ function expectedState(row, line, file, language) {
   const limit = line.endsWith(' (past the 2 GiB that the reader addresses)') ? t('rowPastLimit') : '';
   let match;
   if ((match = /^only (\d+) of \d+ bytes read, rest zero-filled/.exec(line))) {
-    return t('rowShort', row.size, Number(match[1])) + limit;
+    return t('rowShort', row.size, Number(match[1]), limit);
   }
   if ((match = /^track (\d+) sector (\d+) not found on the disk/.exec(line))) {
-    return t('rowNotFound', Number(match[1]), Number(match[2])) + limit;
+    return t('rowNotFound', Number(match[1]), Number(match[2]), limit);
   }
   if ((match = /^cannot create the file: (.*)$/.exec(line))) {
     return t('rowNotCreated', reason(match[1]));
@@ -264,7 +295,7 @@ function expectedRows(expected, language) {
     const line = ownLines.find((l) => l.startsWith(`d88cut: ${row.name}: `));
     const state = expectedState(row, line ? line.slice(`d88cut: ${row.name}: `.length) : null,
       expected.files[row.name], language);
-    return `${row.name}: ${state}`;
+    return `${row.name}${TEXTS.nameSeparator[language]}${state}`;
   });
 }
 
@@ -294,9 +325,23 @@ async function shown(page) {
     status: Number(document.getElementById('status').dataset.status),
     statusText: document.getElementById('status').textContent,
     rows: [...document.querySelectorAll('#downloads li[data-extract]')].map((item) => item.textContent),
+    // Each line's language, and whether its font gives narrow and wide
+    // letters the same width, as a fixed-width one does.
+    lineLooks: [...document.querySelectorAll('#console .line, #result-title code')].map((line) => {
+      const width = (letters) => {
+        const probe = document.createElement('span');
+        probe.textContent = letters;
+        line.append(probe);
+        const measured = probe.getBoundingClientRect().width;
+        probe.remove();
+        return measured;
+      };
+      return { lang: line.closest('[lang]').lang, fixedWidth: Math.abs(width('iiiiiiiiii') - width('MMMMMMMMMM')) < 0.5 };
+    }),
     links: [...document.querySelectorAll('#downloads a')].map((anchor) => ({
       name: anchor.download, href: anchor.href, text: anchor.parentElement.textContent })),
-    notAnImage: !document.getElementById('verdict').hidden,
+    verdict: document.getElementById('verdict').hidden ? '' : document.getElementById('verdict').dataset.verdict,
+    verdictText: document.getElementById('verdict').hidden ? '' : document.getElementById('verdict').textContent,
     toolMs: Number(document.getElementById('status').dataset.elapsedMs),
     progress: { steps: Number(document.getElementById('progress').dataset.steps || 0),
                 value: document.getElementById('progress').value, max: document.getElementById('progress').max },
@@ -309,8 +354,9 @@ async function waitUntilDone(page, name, language = 'en') {
                              { timeout: 120000 }, TEXTS.done[language](name));
 }
 
-// Checks the page's run on `file` against the native program's.
-async function checkRun(page, what, expected, notAnImage, language, downloads) {
+// Checks the page's run on `file` against the native program's; `verdict`
+// is what the page should say of a file in which it found nothing, or ''.
+async function checkRun(page, what, expected, verdict, language, downloads) {
   const state = await shown(page);
   same(`${what}: the image's name`, state.name, expected.name);
   same(`${what}: standard output`, state.lines.filter((l) => l.stream === 'out').map((l) => l.text), expected.out);
@@ -321,9 +367,20 @@ async function checkRun(page, what, expected, notAnImage, language, downloads) {
   same(`${what}: the status line`, state.statusText, TEXTS.exitStatus[language](expected.status,
     typeof statusWords === 'function' ? statusWords(TABLE.length) : statusWords));
   same(`${what}: the rows`, state.rows, expectedRows(expected, language));
-  same(`${what}: the word that the file holds no such image`, state.notAnImage, Boolean(notAnImage));
+  same(`${what}: why nothing was found`, state.verdict, verdict);
+  same(`${what}: what the page's policy refused`, await policyRefusals(page), []);
+  if (verdict !== '') {
+    const size = expected.size;
+    same(`${what}: the words why nothing was found`, state.verdictText,
+      TEXTS[verdict][language](verdict === 'notAnImage' ? TABLE.length : size, 688));
+  }
+  // The tool's command in the heading and its lines are English, but for
+  // its fixed Japanese line, and all are drawn in a fixed-width font.
+  same(`${what}: the console lines' languages`, state.lineLooks.map((look) => look.lang),
+    ['en', ...state.lines.map((line) => (line.text === FIXED_LINE_TEXT ? 'ja' : 'en'))]);
+  same(`${what}: the console lines in a fixed-width font`, state.lineLooks.filter((look) => !look.fixedWidth), []);
   const names = Object.keys(expected.files).sort();
-  const zipName = `${expected.name.replace(/\.d88$/i, '')}-extracts.zip`;
+  const zipName = `${expected.name.replace(/\.(d88|d77|d68|88d)$/i, '')}-extracts.zip`;
   same(`${what}: the files offered`, state.links.map((l) => l.name).sort(),
     names.length > 0 ? [...names, zipName].sort() : []);
   if (!downloads) {
@@ -338,7 +395,7 @@ async function checkRun(page, what, expected, notAnImage, language, downloads) {
     await page.focus(`#downloads a[download="${link.name}"]`);
     await page.keyboard.press('Enter');
     const bytes = await downloaded(downloads.dir, link.name);
-    if (!link.text.includes(`${bytes.length} `)) {
+    if (!link.text.includes(`${bytes.length.toLocaleString('en-US')} `)) {
       fail(`${what}: ${link.name} is not shown with its size: ${link.text}`);
     }
     if (link.name === zipName) {
@@ -347,6 +404,8 @@ async function checkRun(page, what, expected, notAnImage, language, downloads) {
       for (const name of names) {
         sameBytes(`${what}: ${zipName}/${name}`, expected.files[name], Buffer.from(entries[name] || []));
       }
+    } else if (expected.files[link.name] === undefined) {
+      fail(`${what}: ${link.name} is offered, which the native run did not write`);
     } else {
       sameBytes(`${what}: ${link.name}`, expected.files[link.name], bytes);
     }
@@ -390,12 +449,19 @@ async function launch(kind, downloadDir, language) {
 
 // A page of the browser whose every request, console message and thrown
 // error is watched.
-async function watchedPage(browser, kind, refused, beforeLoad = null) {
+// Every refusal of the page's own policy is kept, to be asked for.
+async function watchedPage(browser, kind, refused, beforeLoad = null, url = pathToFileURL(path.resolve(args.page)).href) {
   const page = await browser.newPage();
   page.on('request', (request) => {
-    if (!/^(file|data|blob):/.test(request.url())) {
+    if (!/^(file|data|blob):/.test(request.url()) && request.url() !== url) {
       refused.push(request.url());
     }
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.policyRefusals = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.policyRefusals.push(`${event.violatedDirective} ${event.blockedURI}`);
+    });
   });
   page.on('console', (message) => {
     if (['error', 'warn', 'warning', 'assert'].includes(message.type())) {
@@ -403,11 +469,49 @@ async function watchedPage(browser, kind, refused, beforeLoad = null) {
     }
   });
   page.on('pageerror', (error) => fail(`${kind}: the page threw: ${error.message}`));
+  // A function to run before the page's scripts, or one and its parts.
   if (beforeLoad) {
-    await page.evaluateOnNewDocument(beforeLoad);
+    await page.evaluateOnNewDocument(...[beforeLoad].flat());
   }
-  await page.goto(pathToFileURL(path.resolve(args.page)).href);
+  await page.goto(url);
   return page;
+}
+
+// The refusals of the page's policy so far.
+const policyRefusals = (page) => page.evaluate(() => window.policyRefusals);
+
+// A file of `bytes` named `name`, dropped on the page's heading as a
+// script may drop it, under any name. Returns the name as the browser's
+// File holds it.
+async function dropFile(page, name, bytes) {
+  return page.evaluate((given, data) => {
+    const file = new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], given);
+    const transfer = new DataTransfer();
+    transfer.items.add(file);
+    const heading = document.querySelector('h1');
+    heading.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    heading.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    return file.name;
+  }, name, Buffer.from(bytes).toString('base64'));
+}
+
+// The native run on `image` as it would be under a name that no file can
+// have here: run under another name, which its lines about the image then
+// give as that one.
+function nativeAs(image, name) {
+  const expected = native(image);
+  const as = (line) => (line.startsWith(`d88cut: ${expected.name}: `)
+    ? `d88cut: ${name}: ${line.slice(`d88cut: ${expected.name}: `.length)}` : line);
+  return { ...expected, name, out: expected.out.map(as), err: expected.err.map(as), both: expected.both.map(as) };
+}
+
+// What axe-core finds in the page as it is now.
+const AXE = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+async function checkAccessible(page, what) {
+  await page.evaluate(AXE);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] }))
+    .violations.map((found) => `${found.id} (${found.impact}): ${found.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  same(`${what}: what axe-core finds`, violations, []);
 }
 
 async function testBrowser(kind) {
@@ -417,13 +521,13 @@ async function testBrowser(kind) {
   try {
     for (const group of groups) {
       const page = await watchedPage(browser, kind, refused);
-      for (const { what, file, notAnImage } of group) {
+      for (const { what, file, verdict = '' } of group) {
         const expected = native(file);
         const started = Date.now();
         await (await page.$('#image')).uploadFile(file);
         await waitUntilDone(page, expected.name);
         const wall = Date.now() - started;
-        const state = await checkRun(page, `${kind}, ${what}`, expected, notAnImage, 'en', downloads);
+        const state = await checkRun(page, `${kind}, ${what}`, expected, verdict, 'en', downloads);
         console.log(`${kind}, ${what}: status ${state.status}, ${state.lines.length} lines, ` +
                     `${state.links.length} downloads; the tool ran ${state.toolMs.toFixed(1)} ms in the page ` +
                     `(${wall} ms from picking the file to the result), native ${expected.elapsed.toFixed(1)} ms ` +
@@ -449,7 +553,7 @@ async function testBrowser(kind) {
       // Long enough for an earlier run that was not replaced to show up.
       await new Promise((resolve) => setTimeout(resolve, 500));
       const before = failures;
-      await checkRun(page, `${kind}, ${what}`, expected, false, 'en', null);
+      await checkRun(page, `${kind}, ${what}`, expected, '', 'en', null);
       const zips = (await shown(page)).links.filter((l) => l.name.endsWith('.zip')).length;
       same(`${kind}, ${what}: the ZIPs offered`, zips, 1);
       if (failures === before) {
@@ -471,7 +575,7 @@ async function testBrowser(kind) {
       await input.uploadFile(images.big);
       const expected = native(images.big);
       await waitUntilDone(page, expected.name);
-      const state = await checkRun(page, `${kind}, a 256 MiB file`, expected, true, 'en', null);
+      const state = await checkRun(page, `${kind}, a 256 MiB file`, expected, 'notAnImage', 'en', null);
       if (state.progress.steps < 2 || state.progress.value !== state.progress.max ||
           state.progress.max !== 256 * 1024 * 1024) {
         fail(`${kind}, a 256 MiB file: the progress shown was ${JSON.stringify(state.progress)}`);
@@ -511,7 +615,7 @@ async function testBrowser(kind) {
       await (await page.$('#image')).uploadFile(images.sample);
       await waitUntilDone(page, expected.name);
       const before = failures;
-      await checkRun(page, `${kind}, a write that fails`, expected, false, 'en', null);
+      await checkRun(page, `${kind}, a write that fails`, expected, '', 'en', null);
       const row = (await shown(page)).rows.find((text) => text.startsWith('END: '));
       same(`${kind}, a write that fails: the row`, row, `END: ${TEXTS.rowWriteFailed.en(reason)}`);
       if (failures === before) {
@@ -534,9 +638,117 @@ async function testBrowser(kind) {
         heading.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
       }, expected.name, base64);
       await waitUntilDone(page, expected.name);
-      await checkRun(page, `${kind}, a drop on the heading`, expected, false, 'en', null);
+      await checkRun(page, `${kind}, a drop on the heading`, expected, '', 'en', null);
       console.log(`${kind}: a file dropped on the heading is cut`);
       await page.close();
+    }
+
+    // Regression: a name that the in-memory file system refused threw, and
+    // the page stayed busy; such a name is now stored under one of the
+    // page's own and shown as the user's. A newline in a name, which the
+    // file system holds, once split the tool's line in two; a line now ends
+    // with a write of the tool's that ends one.
+    {
+      const page = await watchedPage(browser, kind, refused);
+      const before = failures;
+      const names = [['a/b.d88', images.sample], ['', images.empty], ['.', images.empty], ['..', images.noTrack12],
+        [`${'長い名前'.repeat(30)}.d88`, images.empty], ['two\nlines.d88', images.empty], ['a\\b.d88', images.empty]];
+      for (const [name, image] of names) {
+        const given = await dropFile(page, name, fs.readFileSync(image));
+        if (given !== name) {
+          console.log(`${kind}: a File named ${JSON.stringify(name)} is named ${JSON.stringify(given)} by the browser`);
+        }
+        const expected = nativeAs(image, given);
+        await waitUntilDone(page, given);
+        await checkRun(page, `${kind}, an image named ${JSON.stringify(given)}`, expected,
+          image === images.empty ? 'emptyFile' : '', 'en', null);
+      }
+      if (failures === before) {
+        console.log(`${kind}: every name gets its result, shown under the name as given`);
+      }
+      await page.close();
+    }
+
+    // Regression: every line was decoded as Shift-JIS, which garbled a
+    // Japanese name; only the fixed Japanese line of an image that cannot
+    // be opened is now, as the run's outcome says. The file system is made
+    // to refuse the image's opening for reading, as for a missing file.
+    {
+      const name = 'ゲーム.d88';
+      const page = await watchedPage(browser, kind, refused, [(refusedName) => {
+        let create;
+        Object.defineProperty(window, 'createD88cut', {
+          configurable: true,
+          get: () => (options) => create(options).then((module) => {
+            const open = module.FS.open;
+            module.FS.open = (file, flags, ...rest) => {
+              if (typeof file === 'string' && file.split('/').pop() === refusedName && typeof flags === 'number' &&
+                  (flags & 3) === 0) {
+                throw new module.FS.ErrnoError(44);  // ENOENT in the tool's C library
+              }
+              return open(file, flags, ...rest);
+            };
+            return module;
+          }),
+          set: (factory) => { create = factory; },
+        });
+      }, name]);
+      const dir = fs.mkdtempSync(path.join(scratch, 'missing-'));
+      const run = spawnSync(path.resolve(args.tool), [name], { cwd: dir });
+      const both = spawnSync('sh', ['-c', 'exec "$0" "$1" 2>&1', path.resolve(args.tool), name], { cwd: dir });
+      const lines = (bytes) => bytes.toString('latin1').split('\n').slice(0, -1).map((line) => {
+        const raw = Buffer.from(line, 'latin1');
+        return Buffer.compare(raw, FIXED_LINE) === 0 ? shiftJis.decode(raw) : utf8.decode(raw);
+      });
+      const expected = { name, out: lines(run.stdout), err: lines(run.stderr), both: lines(both.stdout),
+                         status: run.status, files: {}, size: 0 };
+      same(`${kind}, a Japanese name that cannot be opened: the native lines`, expected.err,
+        [FIXED_LINE_TEXT, `d88cut: ${name}: cannot open: No such file or directory`]);
+      await (await page.$('#image')).uploadFile(images.japaneseEmpty);
+      await waitUntilDone(page, name);
+      const before = failures;
+      await checkRun(page, `${kind}, a Japanese name that cannot be opened`, expected, '', 'en', null);
+      if (failures === before) {
+        console.log(`${kind}: the fixed line reads in Japanese and the name in the next one as it was written`);
+      }
+      await page.close();
+    }
+
+    // Served from a server, the page asks it for nothing but itself, and
+    // its policy refuses nothing (once it refused the icon that a browser
+    // asks a server for).
+    {
+      const asked = [];
+      const server = http.createServer((request, response) => {
+        asked.push(request.url);
+        if (request.url === '/d88cut.html') {
+          response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+          response.end(fs.readFileSync(args.page));
+        } else {
+          response.writeHead(404);
+          response.end();
+        }
+      });
+      await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+      try {
+        const url = `http://127.0.0.1:${server.address().port}/d88cut.html`;
+        const page = await watchedPage(browser, kind, refused, null, url);
+        const expected = native(images.noTrack37);
+        await (await page.$('#image')).uploadFile(images.noTrack37);
+        await waitUntilDone(page, expected.name);
+        await checkRun(page, `${kind}, a served page`, expected, '', 'en', null);
+        // Time for a browser to ask for an icon.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        const before = failures;
+        same(`${kind}, a served page: what the server was asked for`, asked, ['/d88cut.html']);
+        same(`${kind}, a served page: what its policy refused`, await policyRefusals(page), []);
+        if (failures === before) {
+          console.log(`${kind}: a served page asks for nothing but itself and its policy refuses nothing`);
+        }
+        await page.close();
+      } finally {
+        server.close();
+      }
     }
     if (refused.length > 0) {
       fail(`${kind}: the page asked for ${refused.join(', ')}`);
@@ -564,14 +776,20 @@ async function testBrowser(kind) {
       const expected = native(images.noTrack37);
       await (await page.$('#image')).uploadFile(images.noTrack37);
       await waitUntilDone(page, expected.name, language);
-      await checkRun(page, `${kind}, ${language} browser`, expected, false, language, null);
+      await checkRun(page, `${kind}, ${language} browser`, expected, '', language, null);
+      await checkAccessible(page, `${kind}, ${language} browser`);
+      // The chooser offers the extensions of the format's files; any other
+      // file can still be picked, as the runs on a text file and a PNG show.
+      same(`${kind}, ${language} browser: the chooser's extensions`,
+        await page.$eval('#image', (chooser) => chooser.accept), '.d88,.d77,.d68,.88d');
       if (args.screenshots && kind === 'chromium') {
         await screenshots(page, language);
       }
       await page.click('#language');
       same(`${kind}, ${language} browser, switched: the page's language`, (await shown(page)).lang, other);
       expectTexts(other, await texts());
-      await checkRun(page, `${kind}, ${language} browser, switched to ${other}`, expected, false, other, null);
+      await checkRun(page, `${kind}, ${language} browser, switched to ${other}`, expected, '', other, null);
+      await checkAccessible(page, `${kind}, ${language} browser, switched to ${other}`);
       if (args.screenshots && kind === 'chromium') {
         await screenshots(page, other);
       }
