@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "d88/D88File.h"
-#include "d88/D88TrackScan.h"
+#include "D88TrackScan.h"
 
 using d88::ReadLE16;
 
@@ -115,7 +115,7 @@ int32_t FindSector(D88TrackScan& scan, const SoughtId& id, uint8_t* buffer, int3
 
 bool D88File::SeekToTrack(int32_t track, int32_t& position)
 {
-    if (!m_stream.IsOpen()) {
+    if (!IsOpen()) {
         return false;
     }
     if (track < 0 || track >= D88_MAX_TRACKS) {
@@ -141,7 +141,7 @@ bool D88File::SeekToTrack(int32_t track, int32_t& position)
         return false;
     }
     position = static_cast<int32_t>(start);
-    return m_stream.SeekTo(position);
+    return m_stream->SeekTo(position);
 }
 
 int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
@@ -159,7 +159,7 @@ int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int3
     if (!SeekToTrack(track, position)) {
         return 0;
     }
-    D88TrackScan scan(m_stream, m_scanBlock, position);
+    D88TrackScan scan(*m_stream, m_scanBlock, position);
     const int32_t copied = FindSector(scan, SoughtId(c, h, r, n), buffer, maxLength);
     if (scan.NeededPastLimit() >= 0) {
         StopAtAddressLimit(scan.NeededPastLimit());
@@ -191,7 +191,7 @@ int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, in
         return 0;
     }
 
-    D88TrackScan scan(m_stream, m_scanBlock, position);
+    D88TrackScan scan(*m_stream, m_scanBlock, position);
     int32_t written = 0;
     // The listing has no test for a sector count of 0: such a record is
     // listed, and the bytes after it are taken as further records until a
@@ -234,5 +234,5 @@ void D88File::StopAtAddressLimit(int64_t position)
     // the scan stopped; the scan is over, and the next operation seeks
     // afresh. Where that cannot be asked, the limit is taken to have
     // decided.
-    m_stoppedAtAddressLimit = m_stoppedAtAddressLimit || m_stream.HoldsByteAt(position) != 0;
+    m_stoppedAtAddressLimit = m_stoppedAtAddressLimit || m_stream->HoldsByteAt(position) != 0;
 }
