@@ -111,6 +111,44 @@ int32_t FindSector(D88TrackScan& scan, const SoughtId& id, uint8_t* buffer, int3
     }
 }
 
+// Lists the IDs of the records of one track into `buffer`, as many whole
+// entries as fit in `length` bytes; the bytes written. Counts every record
+// into `recordCount` when that is not null.
+int32_t ListIds(D88TrackScan& scan, uint8_t* buffer, int32_t length, int32_t* recordCount)
+{
+    int32_t written = 0;
+    // The listing has no test for a sector count of 0: such a record is
+    // listed, and the bytes after it are taken as further records until a
+    // record's own count, the buffer or the file ends the listing. A count
+    // asked for goes on past a full buffer, by the same rules.
+    for (int32_t record = 0;; ++record) {
+        // Entry `record` needs one more ID's bytes; length - written cannot
+        // overflow, since written is 0 or more and at most length.
+        const bool room = length - written >= D88_SECTOR_ID_SIZE;
+        if ((!room && recordCount == nullptr) || !scan.Hold(D88_SECTOR_HEADER_SIZE)) {
+            break;
+        }
+        const uint8_t* header = scan.Held();
+        if (room) {
+            std::memcpy(buffer + written, header + D88_SECTOR_ID_OFFSET, D88_SECTOR_ID_SIZE);
+            written += D88_SECTOR_ID_SIZE;
+        }
+        if (recordCount != nullptr) {
+            *recordCount = record + 1;
+        }
+        const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
+        const int32_t dataSize = ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET);
+        scan.Consume(D88_SECTOR_HEADER_SIZE);
+        // The last record by its own count ends the listing; its data need
+        // not be passed.
+        if (record == sectorCount - 1) {
+            break;
+        }
+        scan.Skip(dataSize);
+    }
+    return written;
+}
+
 }  // namespace
 
 bool D88File::SeekToTrack(int32_t track, int32_t& position)
@@ -144,27 +182,37 @@ bool D88File::SeekToTrack(int32_t track, int32_t& position)
     return m_stream->SeekTo(position);
 }
 
-int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
-                            uint8_t* buffer, int32_t maxLength)
+template <typename Walk>
+int32_t D88File::ScanTrack(int32_t track, uint8_t* buffer, int32_t length, Walk walk)
 {
     m_stoppedAtAddressLimit = false;
-    // No bytes can be asked for fewer than none.
-    if (maxLength < 0) {
-        return 0;
-    }
     if (buffer == nullptr) {
-        maxLength = 0;  // no room to copy into
+        length = 0;  // no room to copy into
     }
     int32_t position = 0;
     if (!SeekToTrack(track, position)) {
         return 0;
     }
     D88TrackScan scan(*m_stream, m_scanBlock, position);
-    const int32_t copied = FindSector(scan, SoughtId(c, h, r, n), buffer, maxLength);
+    const int32_t result = walk(scan, buffer, length);
     if (scan.NeededPastLimit() >= 0) {
         StopAtAddressLimit(scan.NeededPastLimit());
     }
-    return copied;
+    return result;
+}
+
+int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                            uint8_t* buffer, int32_t maxLength)
+{
+    // No bytes can be asked for fewer than none: nothing is looked for.
+    if (maxLength < 0) {
+        m_stoppedAtAddressLimit = false;
+        return 0;
+    }
+    const SoughtId id(c, h, r, n);
+    return ScanTrack(track, buffer, maxLength, [&id](D88TrackScan& scan, uint8_t* into, int32_t room) {
+        return FindSector(scan, id, into, room);
+    });
 }
 
 int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
@@ -179,53 +227,12 @@ int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length, in
 
 int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount)
 {
-    m_stoppedAtAddressLimit = false;
     if (recordCount != nullptr) {
         *recordCount = 0;
     }
-    if (buffer == nullptr) {
-        length = 0;  // no room for an entry
-    }
-    int32_t position = 0;
-    if (!SeekToTrack(track, position)) {
-        return 0;
-    }
-
-    D88TrackScan scan(*m_stream, m_scanBlock, position);
-    int32_t written = 0;
-    // The listing has no test for a sector count of 0: such a record is
-    // listed, and the bytes after it are taken as further records until a
-    // record's own count, the buffer or the file ends the listing. A count
-    // asked for goes on past a full buffer, by the same rules.
-    for (int32_t record = 0;; ++record) {
-        // Entry `record` needs one more ID's bytes; length - written cannot
-        // overflow, since written is 0 or more and at most length.
-        const bool room = length - written >= D88_SECTOR_ID_SIZE;
-        if ((!room && recordCount == nullptr) || !scan.Hold(D88_SECTOR_HEADER_SIZE)) {
-            break;
-        }
-        const uint8_t* header = scan.Held();
-        if (room) {
-            std::memcpy(buffer + written, header + D88_SECTOR_ID_OFFSET, D88_SECTOR_ID_SIZE);
-            written += D88_SECTOR_ID_SIZE;
-        }
-        if (recordCount != nullptr) {
-            *recordCount = record + 1;
-        }
-        const int32_t sectorCount = ReadLE16(header + D88_SECTOR_COUNT_OFFSET);
-        const int32_t dataSize = ReadLE16(header + D88_SECTOR_DATA_SIZE_OFFSET);
-        scan.Consume(D88_SECTOR_HEADER_SIZE);
-        // The last record by its own count ends the listing; its data need
-        // not be passed.
-        if (record == sectorCount - 1) {
-            break;
-        }
-        scan.Skip(dataSize);
-    }
-    if (scan.NeededPastLimit() >= 0) {
-        StopAtAddressLimit(scan.NeededPastLimit());
-    }
-    return written;
+    return ScanTrack(track, buffer, length, [recordCount](D88TrackScan& scan, uint8_t* into, int32_t room) {
+        return ListIds(scan, into, room, recordCount);
+    });
 }
 
 void D88File::StopAtAddressLimit(int64_t position)

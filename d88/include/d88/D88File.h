@@ -124,6 +124,13 @@ private:
     // Seeks to track `track` of the selected disk. False when the track cannot
     // be used; on success `position` is the file position of its first record.
     bool SeekToTrack(int32_t track, int32_t& position);
+    // The start and the end that a lookup and a listing share: clears the
+    // note of the address limit, takes a null `buffer` as one of 0 bytes,
+    // seeks to track `track` and has `walk` scan its records, then notes
+    // whether the scan stopped at the address limit. 0 when the track
+    // cannot be used. Defined and used in D88SectorLookup.cpp alone.
+    template <typename Walk>
+    int32_t ScanTrack(int32_t track, uint8_t* buffer, int32_t length, Walk walk);
     // A scan needed the byte at `position`, past the last position this
     // reader holds: it was stopped by that limit if the file holds the byte.
     void StopAtAddressLimit(int64_t position);
