@@ -1,15 +1,25 @@
 // Opening a D88 file, indexing its disk images and selecting one of them.
 #include "d88/D88File.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "D88Stream.h"
+#include "ReaderMemory.h"
 
 using d88::ReadLE32;
 
-// The scan block is left as it is, on purpose: see below.
-// cppcheck-suppress uninitMemberVar
+// What the header promises: an object that fits any stack.
+static_assert(sizeof(D88File) < 4096, "a D88File is small enough for any stack");
+
 D88File::D88File()
-    : m_curDisk(-1),
+    : m_stream(nullptr),
+      m_scanBlock(nullptr),
+      m_allocationError(0),
+      m_curDisk(-1),
       m_diskCount(0),
       m_firstSector(1),
       m_lastSector(16),
@@ -21,18 +31,56 @@ D88File::D88File()
       m_diskName(),
       m_stoppedAtAddressLimit(false)
 {
-    // m_scanBlock is each scan's to fill and needs no value; leaving it
-    // alone keeps its pages untouched until a file is read.
 }
 
-D88File::~D88File() = default;  // the stream closes the file
+D88File::~D88File() { FreeBuffers(); }
 
-int D88File::IdentifyOpenFile(d88::FileIdentity& identity) const { return m_stream.Identify(identity); }
+void D88File::FreeBuffers()
+{
+    if (m_stream != nullptr) {
+        m_stream->~D88Stream();  // which closes the file
+        std::free(m_stream);
+        m_stream = nullptr;
+    }
+    std::free(m_scanBlock);
+    m_scanBlock = nullptr;
+}
+
+bool D88File::IsOpen() const { return m_stream != nullptr && m_stream->IsOpen(); }
+
+int D88File::GetReadError() const { return m_stream != nullptr ? m_stream->FirstError() : m_allocationError; }
+
+int D88File::IdentifyOpenFile(d88::FileIdentity& identity) const
+{
+    return m_stream != nullptr ? m_stream->Identify(identity) : ENOENT;
+}
+
+bool D88File::HaveBuffers()
+{
+    if (m_stream != nullptr) {
+        return true;
+    }
+    // From the C library's heap rather than through operator new, which
+    // would tie every program that reads to the C++ runtime library. The
+    // scan block is each scan's to fill and is left without a value, as is
+    // the stream's buffer: their pages stay untouched until a file is read.
+    void* const stream = d88::AllocateBuffer(sizeof(d88::D88Stream));
+    m_scanBlock = stream != nullptr ? static_cast<uint8_t*>(d88::AllocateBuffer(d88::SCAN_BLOCK_SIZE)) : nullptr;
+    if (m_scanBlock == nullptr) {
+        std::free(stream);
+        return false;
+    }
+    m_stream = ::new (stream) d88::D88Stream();
+    return true;
+}
 
 void D88File::ResetToNew()
 {
-    m_stream.Close();  // the stream is given up whatever closing says
-    m_stream.ForgetError();
+    if (m_stream != nullptr) {
+        m_stream->Close();  // the stream is given up whatever closing says
+        m_stream->ForgetError();
+    }
+    m_allocationError = 0;
     m_curDisk = -1;
     m_diskCount = 0;
     std::memset(m_diskOffset, 0, sizeof m_diskOffset);
@@ -50,8 +98,11 @@ bool D88File::Open(const char* path)
         // Closing keeps the last selection's header data, so that the name
         // of the disk read last can still be asked for; nothing can be read
         // from it without a new Open and SelectDisk.
-        m_stream.Close();
-        m_stream.ForgetError();
+        if (m_stream != nullptr) {
+            m_stream->Close();
+            m_stream->ForgetError();
+        }
+        m_allocationError = 0;
         m_diskCount = 0;
         m_curDisk = -1;
         m_mediaType = -1;
@@ -62,7 +113,13 @@ bool D88File::Open(const char* path)
     // Whatever an earlier file left (stream, index, track table) must not be
     // applied to this one, so every Open with a path starts from scratch.
     ResetToNew();
-    if (!m_stream.Open(path)) {
+    // Without its buffers the object cannot read, which is told like any
+    // other read error of an Open, the system's reason for it.
+    if (!HaveBuffers()) {
+        m_allocationError = ENOMEM;
+        return false;
+    }
+    if (!m_stream->Open(path)) {
         return false;  // missing, unreadable: the stream keeps the reason
     }
 
@@ -74,16 +131,16 @@ bool D88File::Open(const char* path)
         m_diskOffset[m_diskCount] = position;
         // A seek that fails (the file is a pipe, say) is noted as a read
         // error and ends the index like the end of the file.
-        if (!m_stream.SeekTo(position)) {
+        if (!m_stream->SeekTo(position)) {
             break;
         }
-        if (!m_stream.ReadExactly(header, D88_HEADER_SIZE)) {
+        if (!m_stream->ReadExactly(header, D88_HEADER_SIZE)) {
             // A read error on the very first header, as opposed to the file
             // simply ending, means that the path names no readable file (a
             // directory, say): that is a file that cannot be opened. The
             // stream is closed and keeps the reason; nothing is indexed.
-            if (m_diskCount == 0 && m_stream.FirstError() != 0) {
-                m_stream.Close();
+            if (m_diskCount == 0 && m_stream->FirstError() != 0) {
+                m_stream->Close();
                 m_diskOffset[0] = 0;
                 return false;
             }
@@ -107,7 +164,7 @@ bool D88File::Open(const char* path)
 bool D88File::SelectDisk(int32_t index)
 {
     // A closed object has nothing to select, and keeps what it holds.
-    if (!m_stream.IsOpen()) {
+    if (!IsOpen()) {
         return false;
     }
 
@@ -127,7 +184,7 @@ bool D88File::SelectDisk(int32_t index)
     // The header was read whole when the file was indexed, so only a read
     // error (noted by the stream operations) or a file that shrank since
     // can stop it now.
-    if (!m_stream.SeekTo(m_diskOffset[index]) || !m_stream.ReadExactly(header, D88_HEADER_SIZE)) {
+    if (!m_stream->SeekTo(m_diskOffset[index]) || !m_stream->ReadExactly(header, D88_HEADER_SIZE)) {
         return false;
     }
 

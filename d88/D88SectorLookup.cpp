@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "d88/D88File.h"
-#include "d88/D88TrackScan.h"
+#include "D88TrackScan.h"
 
 using d88::ReadLE16;
 
@@ -111,87 +111,11 @@ int32_t FindSector(D88TrackScan& scan, const SoughtId& id, uint8_t* buffer, int3
     }
 }
 
-}  // namespace
-
-bool D88File::SeekToTrack(int32_t track, int32_t& position)
+// Lists the IDs of the records of one track into `buffer`, as many whole
+// entries as fit in `length` bytes; the bytes written. Counts every record
+// into `recordCount` when that is not null.
+int32_t ListIds(D88TrackScan& scan, uint8_t* buffer, int32_t length, int32_t* recordCount)
 {
-    if (!m_stream.IsOpen()) {
-        return false;
-    }
-    if (track < 0 || track >= D88_MAX_TRACKS) {
-        return false;
-    }
-    const int32_t offset = m_trackOffset[track];
-    // 0 marks a track that is not in the image; an offset past the disk size
-    // counts the same. An offset of 2^31 or more is negative here and would
-    // point before the disk image, so it cannot be used either.
-    if (offset <= 0 || offset > m_diskSize) {
-        return false;
-    }
-    // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
-    // past INT32_MAX is no position this reader can hold.
-    const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
-    // A disk's start is never negative and its usable offsets are
-    // positive, so this only guards the arithmetic.
-    if (start < 0) {
-        return false;
-    }
-    if (start > INT32_MAX) {
-        StopAtAddressLimit(start + D88_SECTOR_HEADER_SIZE - 1);  // the first record's header
-        return false;
-    }
-    position = static_cast<int32_t>(start);
-    return m_stream.SeekTo(position);
-}
-
-int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
-                            uint8_t* buffer, int32_t maxLength)
-{
-    m_stoppedAtAddressLimit = false;
-    // No bytes can be asked for fewer than none.
-    if (maxLength < 0) {
-        return 0;
-    }
-    if (buffer == nullptr) {
-        maxLength = 0;  // no room to copy into
-    }
-    int32_t position = 0;
-    if (!SeekToTrack(track, position)) {
-        return 0;
-    }
-    D88TrackScan scan(m_stream, m_scanBlock, position);
-    const int32_t copied = FindSector(scan, SoughtId(c, h, r, n), buffer, maxLength);
-    if (scan.NeededPastLimit() >= 0) {
-        StopAtAddressLimit(scan.NeededPastLimit());
-    }
-    return copied;
-}
-
-int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
-{
-    return ListTrackIds(track, buffer, length, nullptr);
-}
-
-int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t& recordCount)
-{
-    return ListTrackIds(track, buffer, length, &recordCount);
-}
-
-int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount)
-{
-    m_stoppedAtAddressLimit = false;
-    if (recordCount != nullptr) {
-        *recordCount = 0;
-    }
-    if (buffer == nullptr) {
-        length = 0;  // no room for an entry
-    }
-    int32_t position = 0;
-    if (!SeekToTrack(track, position)) {
-        return 0;
-    }
-
-    D88TrackScan scan(m_stream, m_scanBlock, position);
     int32_t written = 0;
     // The listing has no test for a sector count of 0: such a record is
     // listed, and the bytes after it are taken as further records until a
@@ -222,10 +146,93 @@ int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, in
         }
         scan.Skip(dataSize);
     }
+    return written;
+}
+
+}  // namespace
+
+bool D88File::SeekToTrack(int32_t track, int32_t& position)
+{
+    if (!IsOpen()) {
+        return false;
+    }
+    if (track < 0 || track >= D88_MAX_TRACKS) {
+        return false;
+    }
+    const int32_t offset = m_trackOffset[track];
+    // 0 marks a track that is not in the image; an offset past the disk size
+    // counts the same. An offset of 2^31 or more is negative here and would
+    // point before the disk image, so it cannot be used either.
+    if (offset <= 0 || offset > m_diskSize) {
+        return false;
+    }
+    // Both terms are at most INT32_MAX, so their sum fits in 64 bits; a sum
+    // past INT32_MAX is no position this reader can hold.
+    const int64_t start = static_cast<int64_t>(m_curOffset) + offset;
+    // A disk's start is never negative and its usable offsets are
+    // positive, so this only guards the arithmetic.
+    if (start < 0) {
+        return false;
+    }
+    if (start > INT32_MAX) {
+        StopAtAddressLimit(start + D88_SECTOR_HEADER_SIZE - 1);  // the first record's header
+        return false;
+    }
+    position = static_cast<int32_t>(start);
+    return m_stream->SeekTo(position);
+}
+
+template <typename Walk>
+int32_t D88File::ScanTrack(int32_t track, uint8_t* buffer, int32_t length, Walk walk)
+{
+    m_stoppedAtAddressLimit = false;
+    if (buffer == nullptr) {
+        length = 0;  // no room to copy into
+    }
+    int32_t position = 0;
+    if (!SeekToTrack(track, position)) {
+        return 0;
+    }
+    D88TrackScan scan(*m_stream, m_scanBlock, position);
+    const int32_t result = walk(scan, buffer, length);
     if (scan.NeededPastLimit() >= 0) {
         StopAtAddressLimit(scan.NeededPastLimit());
     }
-    return written;
+    return result;
+}
+
+int32_t D88File::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                            uint8_t* buffer, int32_t maxLength)
+{
+    // No bytes can be asked for fewer than none: nothing is looked for.
+    if (maxLength < 0) {
+        m_stoppedAtAddressLimit = false;
+        return 0;
+    }
+    const SoughtId id(c, h, r, n);
+    return ScanTrack(track, buffer, maxLength, [&id](D88TrackScan& scan, uint8_t* into, int32_t room) {
+        return FindSector(scan, id, into, room);
+    });
+}
+
+int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length)
+{
+    return ListTrackIds(track, buffer, length, nullptr);
+}
+
+int32_t D88File::ReadTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t& recordCount)
+{
+    return ListTrackIds(track, buffer, length, &recordCount);
+}
+
+int32_t D88File::ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount)
+{
+    if (recordCount != nullptr) {
+        *recordCount = 0;
+    }
+    return ScanTrack(track, buffer, length, [recordCount](D88TrackScan& scan, uint8_t* into, int32_t room) {
+        return ListIds(scan, into, room, recordCount);
+    });
 }
 
 void D88File::StopAtAddressLimit(int64_t position)
@@ -234,5 +241,5 @@ void D88File::StopAtAddressLimit(int64_t position)
     // the scan stopped; the scan is over, and the next operation seeks
     // afresh. Where that cannot be asked, the limit is taken to have
     // decided.
-    m_stoppedAtAddressLimit = m_stoppedAtAddressLimit || m_stream.HoldsByteAt(position) != 0;
+    m_stoppedAtAddressLimit = m_stoppedAtAddressLimit || m_stream->HoldsByteAt(position) != 0;
 }

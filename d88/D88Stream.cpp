@@ -5,12 +5,12 @@
 // stretch would then be served the wrong bytes, and every later read with
 // it. So the stream is made anew, with an empty buffer, and the position is
 // set again by a seek of the stream's own.
-#include "d88/D88Stream.h"
+#include "D88Stream.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "d88/StreamFile.h"
+#include "StreamFile.h"
 
 namespace d88 {
 

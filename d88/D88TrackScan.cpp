@@ -1,4 +1,4 @@
-#include "d88/D88TrackScan.h"
+#include "D88TrackScan.h"
 
 #include <cstring>
 

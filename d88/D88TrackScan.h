@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "d88/D88Layout.h"
-#include "d88/D88Stream.h"
+#include "D88Stream.h"
 
 class D88TrackScan {
 public:

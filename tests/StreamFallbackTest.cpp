@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "d88/D88Stream.h"
-#include "d88/D88TrackScan.h"
+#include "D88Stream.h"
+#include "D88TrackScan.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/ExpectedRuns.h"

@@ -1,4 +1,4 @@
-#include "d88/StreamFile.h"
+#include "StreamFile.h"
 
 #include <cerrno>
 #include <cstdlib>

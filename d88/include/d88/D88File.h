@@ -6,22 +6,23 @@
 // reads outside its own buffers or the caller's, whatever the file holds, and
 // no operation prints anything; results alone report what happened.
 //
-// The object holds two 64 KiB buffers, the stream's read buffer and the
-// block of a track's scan, so that no operation needs much stack:
-// sizeof(D88File) is a little over 128 KiB (132,112 bytes on x86-64 Linux).
-// That is too much for the stack of a small thread; such a caller keeps
-// the object on the heap (std::make_unique<D88File>()) or in static
-// storage.
+// The object itself is small, about 1 KiB, and may live anywhere, on the
+// stack of a small thread too. The two 64 KiB buffers that reading needs,
+// the stream's and the block of a track's scan, are taken from the heap at
+// the first Open with a path and kept until the object goes, so that no
+// operation needs much stack and opening again costs no allocation.
 #ifndef D88_D88FILE_H
 #define D88_D88FILE_H
 
 #include <cstdint>
-#include <cstdio>
 
 #include "d88/D88Layout.h"
-#include "d88/D88Stream.h"
 #include "d88/D88Version.h"
 #include "d88/FileIdentity.h"
+
+namespace d88 {
+class D88Stream;  // the reader's own, which it does not install
+}
 
 class D88File {
 public:
@@ -35,7 +36,8 @@ public:
     // the file was opened, whether or not it holds a disk image: Open
     // succeeds for an empty file or one that holds no disk image at all,
     // and GetDiskCount then gives 0, so that SelectDisk fails. When false,
-    // GetReadError tells the system's reason. Opening on an
+    // GetReadError tells the system's reason, or ENOMEM when the buffers
+    // could not be had. Opening on an
     // object that has already been used starts afresh: any open stream is
     // closed and the index and selection are cleared; the sector range stays.
     // A null `path` closes the object and returns true.
@@ -66,8 +68,9 @@ public:
     // operations stay as they are; this tells the caller that the fault was
     // the medium or the kind of file, not the image. After an Open that
     // failed, the errno of the call that failed: the file is missing,
-    // cannot be read, or is a directory.
-    int GetReadError() const { return m_stream.FirstError(); }
+    // cannot be read, or is a directory; ENOMEM when the buffers could not
+    // be had.
+    int GetReadError() const;
     // True when the last ReadSector or ReadTrackIds stopped short because a
     // byte that it needed lies past file position 2^31 - 1, the last that
     // this reader addresses, and the file does hold that byte. After
@@ -111,18 +114,37 @@ public:
 private:
     // Clears everything but the sector range, as on a new object.
     void ResetToNew();
+    // Makes the stream and the scan block unless they are there already.
+    // False, with neither, when the memory for them cannot be had.
+    bool HaveBuffers();
+    void FreeBuffers();
     // Lists track `track` into `buffer`; also counts every record of the
     // track into `recordCount` when that is not null.
     int32_t ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount);
     // Seeks to track `track` of the selected disk. False when the track cannot
     // be used; on success `position` is the file position of its first record.
     bool SeekToTrack(int32_t track, int32_t& position);
+    // The start and the end that a lookup and a listing share: clears the
+    // note of the address limit, takes a null `buffer` as one of 0 bytes,
+    // seeks to track `track` and has `walk` scan its records, then notes
+    // whether the scan stopped at the address limit. 0 when the track
+    // cannot be used. Defined and used in D88SectorLookup.cpp alone.
+    template <typename Walk>
+    int32_t ScanTrack(int32_t track, uint8_t* buffer, int32_t length, Walk walk);
     // A scan needed the byte at `position`, past the last position this
     // reader holds: it was stopped by that limit if the file holds the byte.
     void StopAtAddressLimit(int64_t position);
+    // Whether a file is open, which needs its stream.
+    bool IsOpen() const;
 
-    // The file's stream: every read of the file goes through it.
-    d88::D88Stream m_stream;
+    // The file's stream, through which every read of the file goes, and
+    // the block of the scan under way, which each scan starts with empty,
+    // so that nothing passes from one to the next; null until the first
+    // Open with a path that could have them.
+    d88::D88Stream* m_stream;
+    uint8_t* m_scanBlock;
+    // ENOMEM when the last Open could not have them, else 0.
+    int m_allocationError;
     int32_t m_curDisk;
     int32_t m_diskCount;
     int32_t m_firstSector;
@@ -134,10 +156,6 @@ private:
     int32_t m_mediaType;
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
     bool m_stoppedAtAddressLimit;
-    // The block of the scan under way, kept here rather than on the stack
-    // of the lookup, where 64 KiB would not fit a small stack. Each scan
-    // starts with it empty, so nothing passes from one to the next.
-    uint8_t m_scanBlock[d88::SCAN_BLOCK_SIZE];
 };
 
 #endif  // D88_D88FILE_H

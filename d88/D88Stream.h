@@ -5,7 +5,8 @@
 // made again, as GNU tools do; and after any call that fails, nothing that
 // the C library holds for the stream is trusted again. File positions are
 // signed 32-bit values, 0 or more, except where the stream is asked
-// whether a byte lies past them.
+// whether a byte lies past them. The reader's own: not installed, and
+// nothing of it is seen through D88File.h.
 #ifndef D88_D88STREAM_H
 #define D88_D88STREAM_H
 

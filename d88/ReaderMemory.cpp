@@ -1,0 +1,9 @@
+#include "ReaderMemory.h"
+
+#include <cstdlib>
+
+namespace d88 {
+
+void* AllocateBuffer(size_t size) { return std::malloc(size); }
+
+}  // namespace d88
