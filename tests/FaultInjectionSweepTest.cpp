@@ -346,6 +346,20 @@ protected:
         }
     }
 
+    // The first output after `output`, in the table's order, that is there
+    // before the run; "" for none.
+    std::string NextExistingOutput(const std::string& output) const
+    {
+        bool after = false;
+        for (const CutRow& row : CUT_ROWS) {
+            if (after && earlier.count(row.name) != 0) {
+                return row.name;
+            }
+            after = after || row.name == output;
+        }
+        return "";
+    }
+
     const Bytes image = d88images::DecoyImage();
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
@@ -460,6 +474,22 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             EXPECT_EQ(2, result.exitStatus) << result.err;
             EXPECT_TRUE(ToldOf(output, reason, result.err))
                 << "no line names " << output << " and \"" << reason << "\":\n" << result.err;
+        }
+        // A file that the run has just created is written though the system
+        // will not say which it is; the next output that was there before
+        // the run may be that file, and is refused with the reason, or,
+        // where its own status fails too, cannot be made ready.
+        if (!output.empty() && c.atAnOutput == AtAnOutput::TOLD &&
+            cleanCalls.identifiesANewFile[static_cast<size_t>(n - 1)]) {
+            const std::string later = NextExistingOutput(output);
+            if (later.empty()) {
+                EXPECT_EQ(0, result.exitStatus) << result.err;
+            } else {
+                EXPECT_EQ(2, result.exitStatus) << result.err;
+                const std::string line =
+                    persists ? CannotCreateLine(later, reason) : MayBeEarlierLine(later, output, reason);
+                EXPECT_NE(std::string::npos, result.err.find(line)) << "no line \"" << line << "\":\n" << result.err;
+            }
         }
         if (result.exitStatus == 0) {
             // Only a run that is complete in every respect may say so.
