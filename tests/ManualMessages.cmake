@@ -6,7 +6,7 @@
 foreach(tool bash mandoc groff col)
   find_program(found_${tool} ${tool})
   if(NOT found_${tool})
-    message("SKIPPED: ${tool} is not installed (Debian packages mandoc, groff and bsdextrautils), and the check needs it")
+    message("SKIPPED: ${tool} is not installed, and the check of the manual needs it (Debian packages bash, mandoc, groff, bsdextrautils)")
     return()
   endif()
 endforeach()
