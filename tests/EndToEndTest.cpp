@@ -122,6 +122,14 @@ TEST_F(EndToEndTest, AnImageNamedLikeAnOptionIsCutThroughItsPath)
         return expected;
     }());
 
+    // A lone "-" is no option: it names a file, here the image.
+    ToolRun lone;
+    lone.Check(lone.RunOn("-", image), [&] {
+        Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+        expected.otherEntries = {"-"};
+        return expected;
+    }());
+
     ToolRun other;
     const ProgramResult result = other.RunWithArgs({"--version", "x.d88"});
     Expected usage;
