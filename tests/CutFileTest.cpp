@@ -140,9 +140,14 @@ class FittingCutTest : public CutFileTest, public ::testing::WithParamInterface<
 // byte; zero where the disk ends first.
 TEST_P(FittingCutTest, IsWrittenAtItsLength)
 {
-    const ExtractOutcome extract =
-        CutFile(*run, output.string().c_str(), RunStart{12, 6, 0, 1, 1}, 0, GetParam().length);
+    const std::string name = output.string();
+    ExtractOutcome extract{};
+    const std::string err =
+        Captured(2, [&] { extract = CutFile(*run, name.c_str(), RunStart{12, 6, 0, 1, 1}, 0, GetParam().length); });
     EXPECT_EQ(GetParam().result, extract.result);
+    const CutRow row{name.c_str(), 12, 1, static_cast<size_t>(GetParam().length)};
+    EXPECT_EQ(extract.result == ExtractResult::CUT_SHORT ? ShortReadLine(row, static_cast<size_t>(extract.delivered)) : "",
+              err);
     EXPECT_TRUE(BytesEqual(GetParam().written, ReadFile(output).value_or(Bytes())));
 }
 
