@@ -290,6 +290,33 @@ TEST(StreamOpenTest, ASecondOpenForgetsTheFirstFilesError)
     EXPECT_EQ(100, stream.ReadUpTo(buffer, 100));
 }
 
+// A closed stream is closed, whatever it was open on, and a read of no
+// bytes reads none.
+TEST(StreamOpenTest, ClosingCloses)
+{
+    ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, Bytes(1000, 0x11));
+    uint8_t buffer[100] = {};
+
+    d88::D88Stream stream;
+    ASSERT_TRUE(stream.Open(image.string().c_str()));
+    EXPECT_EQ(0, stream.ReadUpTo(buffer, 0));
+    EXPECT_EQ(0, buffer[0]);
+    stream.Close();
+    EXPECT_FALSE(stream.IsOpen());
+    EXPECT_FALSE(stream.SeekTo(0));
+    EXPECT_EQ(0, stream.ReadUpTo(buffer, 100));
+
+    FaultyFile file(Bytes(1000, 0x11));
+    ASSERT_TRUE(file.stream.IsOpen());
+    file.stream.Close();
+    EXPECT_FALSE(file.stream.IsOpen());
+    EXPECT_FALSE(file.stream.SeekTo(0));
+    EXPECT_EQ(0, file.stream.ReadUpTo(buffer, 100));
+    EXPECT_EQ(0, file.reads);
+}
+
 // A seek past the end of a device of fixed size fails with EINVAL: that is
 // the end of the file, not an error of it.
 TEST(StreamSeekTest, ASeekPastTheEndOfADeviceIsTheEndAndNoError)
