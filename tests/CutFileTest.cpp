@@ -172,18 +172,18 @@ class CuttingLineTest : public CutFileTest, public ::testing::WithParamInterface
 TEST_P(CuttingLineTest, IsWholeWhateverTheNamesLength)
 {
     const std::string prefix = "cutting ... ";
-    // A name of the length wanted: a path into folders of the scratch
-    // directory, each name short enough for any file system.
-    std::string name = dir.Path().string();
+    // A name of the length wanted that leads to the fixture's output: its
+    // folder, then "./" again and again.
     const size_t wanted = GetParam() - prefix.size() - 1;
-    ASSERT_LT(name.size() + 16, wanted);
-    while (name.size() < wanted) {
-        const size_t left = wanted - name.size() - 1;
-        name += "/" + std::string(left > 100 ? 99 : left, 'n');
-        if (name.size() < wanted) {
-            fs::create_directory(name);
-        }
+    const std::string folder = dir.Path().string() + "/";
+    const std::string file = output.filename().string();
+    ASSERT_LT(folder.size() + file.size() + 1, wanted);
+    const size_t padding = wanted - folder.size() - file.size();
+    std::string name = folder;
+    for (size_t i = 0; i < padding / 2; ++i) {
+        name += "./";
     }
+    name += std::string(padding % 2, '/') + file;
     ASSERT_EQ(wanted, name.size());
     std::string out;
     const std::string err = Captured(2, [&] {
@@ -191,8 +191,14 @@ TEST_P(CuttingLineTest, IsWholeWhateverTheNamesLength)
     });
     EXPECT_EQ(prefix + name + "\n", out);
     EXPECT_EQ(GetParam(), out.size());
-    EXPECT_EQ("", err);
-    EXPECT_TRUE(BytesEqual(LabelledRun(12, 1, 256), ReadFile(name).value_or(Bytes())));
+    // The line comes before the file is opened, whether or not the system
+    // takes a name this long: Windows' ANSI calls take at most 259 bytes.
+    if (err.empty()) {
+        EXPECT_TRUE(BytesEqual(LabelledRun(12, 1, 256), ReadFile(output).value_or(Bytes())));
+    } else {
+        EXPECT_EQ(0u, err.rfind("d88cut: " + name + ": cannot create the file: ", 0)) << err;
+        EXPECT_FALSE(fs::exists(output));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CuttingLineTest, ::testing::Values(511, 512, 513, 700),
