@@ -150,10 +150,11 @@ int D88Stream::Seek(int64_t position)
             return error;  // not sought at all
         }
         // The seek's own failure is the one told; a renewal that fails
-        // after an interruption is told instead.
+        // after an interruption, or after a seek past the end of a device,
+        // which tells nothing of itself, is told instead.
         const int renewError = Renew();
         if (error != EINTR) {
-            return error;
+            return error == EINVAL && renewError != 0 ? renewError : error;
         }
         if (renewError != 0) {
             return renewError;

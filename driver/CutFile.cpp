@@ -94,15 +94,15 @@ ExtractOutcome CutFile(CutRun& run, const char* name, const RunStart& start, int
     extract.sector = start.r;
     extract.result = ExtractResult::WRITTEN;
     // The table's rows always fit the buffer; anything else is refused
-    // rather than written past its end.
+    // rather than written past its end, and told and noted like a run
+    // that found nothing.
     if (skip < 0 || length < 0 || skip > CUT_BUFFER_SIZE - length) {
         extract.result = ExtractResult::NOT_FOUND;
-        return extract;
+    } else {
+        extract.wanted = skip + length;
+        ReadExtract(run, start, extract);
+        TellReadErrorOnce(run);
     }
-    extract.wanted = skip + length;
-
-    ReadExtract(run, start, extract);
-    TellReadErrorOnce(run);
     if (extract.result != ExtractResult::NOT_FOUND) {
         PrintCuttingLine(name);
         // A failure to write replaces CUT_SHORT: the file is not whole either way.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #ifdef _WIN32
 #include <direct.h>
@@ -35,9 +36,11 @@ int Dup2(int from, int to) { return dup2(from, to); }
 int Close(int descriptor) { return close(descriptor); }
 #endif
 
-// The reader that every run of these tests goes through, as a caller that
-// keeps one for its whole life would.
+// The reader that every run of these tests goes through, and the outcome
+// that each fills, as a caller that keeps one of each for its whole life
+// would.
 D88File g_reader;
+RunOutcome g_outcome;
 
 // What the caller does about standard output's error mark after a run.
 enum class ErrorMark { CLEARED, LEFT };
@@ -57,8 +60,7 @@ int CutImageIn(const fs::path& dir, const fs::path& image, bool brokenOutput, Er
         Dup2(ends[1], 1);
         Close(ends[1]);
     }
-    static RunOutcome outcome;
-    const int status = CutImage(g_reader, image.string().c_str(), outcome);
+    const int status = CutImage(g_reader, image.string().c_str(), g_outcome);
     std::fflush(stdout);
     Dup2(saved, 1);
     Close(saved);
@@ -117,6 +119,51 @@ TEST(CutImageTest, AReaderLeftWithSectorsOneToEightStillCutsSixteenATrack)
     for (const auto& [name, bytes] : expected.files) {
         EXPECT_TRUE(BytesEqual(bytes, ReadFile(dir / "out" / name).value_or(Bytes()))) << name;
     }
+}
+
+// The outcome is data that a caller reads: a second run into the same
+// outcome gives that run's own rows and status, nothing of the first.
+TEST(CutImageTest, ASecondRunIntoTheSameOutcomeHoldsOnlyItsOwnRows)
+{
+    const ScratchDir dir;
+    const fs::path partial = dir / "partial.d88";
+    const fs::path whole = dir / "whole.d88";
+    WriteFile(partial, StandardDisk(20).Build());  // OP's track alone
+    WriteFile(whole, StandardDisk(80).Build());
+    fs::create_directory(dir / "first");
+    fs::create_directory(dir / "second");
+
+    EXPECT_EQ(EXIT_INCOMPLETE, CutImageIn(dir / "first", partial, false));
+    EXPECT_TRUE(g_outcome.opened);
+    ASSERT_EQ(CUT_ROW_COUNT, g_outcome.rowCount);
+    EXPECT_EQ(ExtractResult::WRITTEN, g_outcome.rows[0].result);
+    for (int32_t i = 1; i < CUT_ROW_COUNT; ++i) {
+        EXPECT_EQ(ExtractResult::NOT_FOUND, g_outcome.rows[i].result) << i;
+        EXPECT_EQ(0, g_outcome.rows[i].delivered) << i;
+    }
+
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, CutImageIn(dir / "second", whole, false));
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, g_outcome.status);
+    EXPECT_TRUE(g_outcome.opened);
+    EXPECT_FALSE(g_outcome.noDiskImage);
+    EXPECT_FALSE(g_outcome.notAnImage);
+    EXPECT_EQ(0, g_outcome.readError);
+    ASSERT_EQ(CUT_ROW_COUNT, g_outcome.rowCount);
+    for (int32_t i = 0; i < CUT_ROW_COUNT; ++i) {
+        EXPECT_EQ(ExtractResult::WRITTEN, g_outcome.rows[i].result) << i;
+        EXPECT_EQ(g_outcome.rows[i].wanted, g_outcome.rows[i].delivered) << i;
+        EXPECT_STREQ(CUT_ROWS[static_cast<size_t>(i)].name, g_outcome.rows[i].name);
+    }
+}
+
+// A caller that has no path gets an open failure with a reason of its own.
+TEST(CutImageTest, ANullPathIsAnOpenFailureWithAReason)
+{
+    EXPECT_EQ(EXIT_USAGE_OR_OPEN, CutImage(g_reader, nullptr, g_outcome));
+    EXPECT_FALSE(g_outcome.opened);
+    EXPECT_NE(0, g_outcome.openFailure.error);
+    EXPECT_STRNE(std::strerror(0), g_outcome.openFailure.text);
+    EXPECT_STREQ(std::strerror(g_outcome.openFailure.error), g_outcome.openFailure.text);
 }
 
 }  // namespace

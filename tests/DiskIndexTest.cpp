@@ -29,6 +29,16 @@ Bytes WithTrailing(Bytes image, size_t extra)
     return image;
 }
 
+// The names of the first 64 disks of ManyDisks, each read from its own start.
+std::vector<std::string> SixtyFourNames()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 64; ++i) {
+        names.push_back("disk " + std::to_string(i));
+    }
+    return names;
+}
+
 struct IndexCase {
     const char* what;
     std::function<Bytes()> image;
@@ -50,7 +60,7 @@ const IndexCase INDEX_CASES[] = {
      [] { return WithTrailing(Concat({NamedDisk("a"), NamedDisk("b")}), 687); }, 2, {"a", "b"}},
     {"a complete header after the last disk's claimed end",
      [] { return WithTrailing(NamedDisk("a"), 688); }, 2, {"a", std::string(16, '\xEE')}},
-    {"more than 64 disks", [] { return ManyDisks(70); }, 64, {}},
+    {"more than 64 disks", [] { return ManyDisks(70); }, 64, SixtyFourNames()},
     {"disk size 0 repeats the first header",
      [] { return DiskImage().Name("zero").DiskSize(0).Build(); }, 64,
      std::vector<std::string>(64, "zero")},
@@ -108,6 +118,7 @@ TEST(NewReaderTest, StartsClosedWithNoSelection)
     EXPECT_EQ(-1, reader.GetCurrentDisk());
     EXPECT_EQ(-1, reader.GetMediaType());
     EXPECT_STREQ("", reader.GetDiskName());
+    EXPECT_FALSE(reader.StoppedAtAddressLimit());
     uint8_t buffer[256];
     EXPECT_EQ(0, reader.ReadSector(0, 0, 0, 1, 1, buffer, 256));
     EXPECT_EQ(0, reader.ReadSectors(0, 0, 0, 1, 1, buffer, 256));
@@ -171,11 +182,32 @@ TEST_F(DiskIndexTest, ReopeningKeepsTheSectorRange)
 {
     reader.SetSectorRange(1, 2);
     OpenDisk(StandardDisk(3).Build());
+    // Nor does an Open that fails, here of a folder.
+    ScratchDir dir;
+    fs::create_directory(dir / "folder.d88");
+    ASSERT_FALSE(reader.Open((dir / "folder.d88").string().c_str()));
     OpenDisk(StandardDisk(3).Build());
     Bytes run(3 * 256);
     ASSERT_EQ(3 * 256, reader.ReadSectors(0, 0, 0, 1, 1, run.data(), 3 * 256));
     EXPECT_EQ(LabelledSectorData(1, 1), Bytes(run.begin() + 512, run.end()))
         << "the third sector comes from the next track";
+}
+
+// A disk that ends at the last position that the reader holds, 2^31 - 1,
+// has the next disk's header start there; that header is indexed.
+TEST_F(DiskIndexTest, AHeaderAtTheLastPositionIsIndexed)
+{
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    if (!WriteSparseFile(path, DiskImage().Name("first").DiskSize(0x7FFFFFFFu).Build(), 0x7FFFFFFFu,
+                         NamedDisk("last"), why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    EXPECT_EQ(2, reader.GetDiskCount());
+    ASSERT_TRUE(reader.SelectDisk(1));
+    EXPECT_STREQ("last", reader.GetDiskName());
 }
 
 TEST_F(DiskIndexTest, FailingToOpenAfterAnOpenFileLeavesTheObjectClosed)

@@ -122,6 +122,14 @@ TEST_F(EndToEndTest, AnImageNamedLikeAnOptionIsCutThroughItsPath)
         return expected;
     }());
 
+    // A lone "-" is no option: it names a file, here the image.
+    ToolRun lone;
+    lone.Check(lone.RunOn("-", image), [&] {
+        Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+        expected.otherEntries = {"-"};
+        return expected;
+    }());
+
     ToolRun other;
     const ProgramResult result = other.RunWithArgs({"--version", "x.d88"});
     Expected usage;
@@ -344,6 +352,48 @@ TEST_F(EndToEndTest, ClosedStandardInputAndErrorLeaveACleanRunClean)
     tool.streams.err = StandardError::CLOSED;
     tool.Check(tool.Run(StandardDisk(80).Build()), ExpectFromStandardDisk(EVERY_SECTOR));
 }
+
+// The help and an error line are each made in a buffer of 8 KiB and
+// written as one block. Either is whole up to 8191 bytes; at 8192 the help
+// is its short form and the error line is whole all the same. Neither is
+// ever cut by a byte or ends in a NUL.
+class TextAtItsBuffersEdgeTest : public EndToEndTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    void SetUp() override
+    {
+        if (RunsWrapped()) {
+            GTEST_SKIP() << "a wrapper or emulator gives the program a name of its own";
+        }
+    }
+};
+
+TEST_P(TextAtItsBuffersEdgeTest, HelpIsWholeOrItsShortForm)
+{
+    const std::string name = "d";
+    const ProgramResult shortName = tool.RunWithArgs({"--help"}, name);
+    const size_t fixed = shortName.out.size() - name.size();
+    ASSERT_LT(fixed, GetParam());
+    const std::string program(GetParam() - fixed, 'p');
+    Expected expected;
+    expected.out = GetParam() < 8192 ? "Usage: " + program + shortName.out.substr(7 + name.size())
+                                     : "Usage: d88cut [d88file]\n";
+    tool.Check(tool.RunWithArgs({"--help"}, program), expected);
+}
+
+TEST_P(TextAtItsBuffersEdgeTest, AnErrorLineIsWhole)
+{
+    const std::string reason = std::strerror(ENAMETOOLONG);
+    const size_t fixed = CannotOpenLine("", reason).size();
+    // A single name this long is one that no file system holds.
+    const std::string missing(GetParam() - fixed, 'm');
+    ASSERT_EQ(GetParam(), CannotOpenLine(missing, reason).size());
+    tool.Check(tool.RunWithArgs({missing}), ExpectOpenFailure(missing, reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TextAtItsBuffersEdgeTest, ::testing::Values(8191, 8192, 8193),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return "Of" + std::to_string(info.param) + "Bytes";
+                         });
 
 struct UmaskCase {
     const char* name;

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -345,6 +346,20 @@ protected:
         }
     }
 
+    // The first output after `output`, in the table's order, that is there
+    // before the run; "" for none.
+    std::string NextExistingOutput(const std::string& output) const
+    {
+        bool after = false;
+        for (const CutRow& row : CUT_ROWS) {
+            if (after && earlier.count(row.name) != 0) {
+                return row.name;
+            }
+            after = after || row.name == output;
+        }
+        return "";
+    }
+
     const Bytes image = d88images::DecoyImage();
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
@@ -459,6 +474,22 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             EXPECT_EQ(2, result.exitStatus) << result.err;
             EXPECT_TRUE(ToldOf(output, reason, result.err))
                 << "no line names " << output << " and \"" << reason << "\":\n" << result.err;
+        }
+        // A file that the run has just created is written though the system
+        // will not say which it is; the next output that was there before
+        // the run may be that file, and is refused with the reason, or,
+        // where its own status fails too, cannot be made ready.
+        if (!output.empty() && c.atAnOutput == AtAnOutput::TOLD &&
+            cleanCalls.identifiesANewFile[static_cast<size_t>(n - 1)]) {
+            const std::string later = NextExistingOutput(output);
+            if (later.empty()) {
+                EXPECT_EQ(0, result.exitStatus) << result.err;
+            } else {
+                EXPECT_EQ(2, result.exitStatus) << result.err;
+                const std::string line =
+                    persists ? CannotCreateLine(later, reason) : MayBeEarlierLine(later, output, reason);
+                EXPECT_NE(std::string::npos, result.err.find(line)) << "no line \"" << line << "\":\n" << result.err;
+            }
         }
         if (result.exitStatus == 0) {
             // Only a run that is complete in every respect may say so.
@@ -873,6 +904,156 @@ INSTANTIATE_TEST_SUITE_P(
     StatusFails, UnidentifiedStandardOutputTest,
     ::testing::Values(UnidentifiedCase{"OfTheImage", true}, UnidentifiedCase{"OfStandardOutput", false}),
     [](const ::testing::TestParamInfo<UnidentifiedCase>& info) { return std::string(info.param.name); });
+
+// One fault in the calls made on one file, the image's or an output's
+// alone (strace -P), with the whole outcome that it must give: each line,
+// the status and every file's bytes.
+struct ToldFaultCase {
+    const char* name;
+    const char* file;  // the output whose calls are counted and failed, or "" for the image
+    std::vector<std::string> injections;
+    std::map<std::string, Bytes> before;  // outputs there before the run
+    std::pair<const char*, const char*> link;  // a symbolic link made first, to a name: {from, to}
+    bool inputClosed;  // no descriptor 0, so that the files opened may get it
+    // The clean run's outcome, changed as the fault changes it; `image` is
+    // the image's path.
+    std::function<void(Expected& expected, const std::string& image)> change;
+};
+
+const std::string EIO_REASON = std::strerror(EIO);
+const std::string ENOSPC_REASON = std::strerror(ENOSPC);
+
+// Every row not found, after the image's line that says why.
+void NothingRead(Expected& expected, const std::string& imageLine)
+{
+    expected = Expected{};
+    expected.exitStatus = 2;
+    expected.err = imageLine;
+    for (const CutRow& row : CUT_ROWS) {
+        expected.err += NotFoundLine(row);
+    }
+}
+
+const ToldFaultCase TOLD_FAULTS[] = {
+    // The new OP cannot be identified, and OVER leads to it: OVER may be OP
+    // and is refused, whatever else it may be.
+    {"AnEarlierOutputOfUnknownIdentityIsNotWrittenOver", "OP", {"inject=fstat,newfstatat:error=EIO:when=1"}, {},
+     {"OVER", "OP"}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = MayBeEarlierLine("OVER", "OP", EIO_REASON);
+         expected.files.erase("OVER");
+         expected.otherEntries = {"OVER"};
+     }},
+    // The reason is the status call's own, not one that every branch shares.
+    {"AnUnknownIdentityIsToldWithTheCallsOwnReason", "OP", {"inject=fstat,newfstatat:error=ENOMEM:when=1"}, {},
+     {"OVER", "OP"}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = MayBeEarlierLine("OVER", "OP", std::strerror(ENOMEM));
+         expected.files.erase("OVER");
+         expected.otherEntries = {"OVER"};
+     }},
+    {"AnExistingOutputThatCannotBeIdentified", "END", {"inject=fstat,newfstatat:error=EIO:when=1"},
+     {{"END", Filled(5000, 0x45)}}, {}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = CannotCreateLine("END", EIO_REASON);
+         expected.files["END"] = Filled(5000, 0x45);
+     }},
+    {"AnExistingOutputThatCannotBeEmptied", "END", {"inject=ftruncate:error=EIO:when=1"},
+     {{"END", Filled(5000, 0x45)}}, {}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = CannotCreateLine("END", EIO_REASON);
+         expected.files["END"] = Filled(5000, 0x45);
+     }},
+    // An existing output of a single byte is emptied before it is written.
+    {"AnOutputOfOneByteIsEmptiedBeforeItsWriteFails", "OP", {"inject=write:error=ENOSPC:when=1"},
+     {{"OP", Filled(1, 0x4F)}}, {}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = WriteFailedLine("OP", ENOSPC_REASON);
+         expected.files["OP"] = Bytes();
+     }},
+    // A write that takes nothing and names no error leaves no room; each
+    // one does so here, and a retry would never end.
+    {"AWriteThatTakesNothingIsNoRoomLeft", "OP", {"inject=write:retval=0:when=1+"}, {}, {}, false,
+     [](Expected& expected, const std::string&) {
+         expected.exitStatus = 2;
+         expected.err = WriteFailedLine("OP", ENOSPC_REASON);
+         expected.files["OP"] = Bytes();
+     }},
+    // With standard input closed, the image is opened as descriptor 0; made
+    // anew once, it leaves 0 free for OP, and made anew twice, it gets 0
+    // back itself.
+    {"DescriptorZeroForAnOutput", "", {"inject=read:error=EINTR:when=1"}, {}, {}, true,
+     [](Expected&, const std::string&) {}},
+    {"DescriptorZeroForTheImageMadeAnew", "", {"inject=read:error=EINTR:when=1..2"}, {}, {}, true,
+     [](Expected&, const std::string&) {}},
+    {"DescriptorZeroForAnExistingOutput", "", {"inject=read:error=EINTR:when=1"}, {{"OP", Filled(100, 0x4F)}}, {},
+     true, [](Expected&, const std::string&) {}},
+    // The stream cannot be made anew after an interrupted read: why is told.
+    {"AnInterruptedReadWhenTheStreamCannotBeMadeAnew", "",
+     {"inject=read:error=EINTR:when=3", "inject=dup:error=EMFILE"}, {}, {}, false,
+     [](Expected& expected, const std::string& image) {
+         NothingRead(expected, ReadErrorLine(image, std::strerror(EMFILE)));
+     }},
+    // Cause: a seek past the end of a device (EINVAL) whose stream could
+    // not then be made anew lost the stream without a word, and the run
+    // said that the file held no disk image. Fix: the renewal's failure is
+    // told where the seek's is not.
+    {"ASeekPastTheEndThatLosesTheStreamTellsWhy", "",
+     {"inject=lseek:error=EINVAL:when=1", "inject=dup:error=EMFILE"}, {}, {}, false,
+     [](Expected& expected, const std::string& image) {
+         NothingRead(expected, ReadErrorLine(image, std::strerror(EMFILE)));
+     }},
+    // EPERM is 1; it is told in the system's words like any other errno.
+    {"APermissionRefusedToAReadOfTheImage", "", {"inject=read:error=EPERM:when=1"}, {}, {}, false,
+     [](Expected& expected, const std::string& image) { expected = ExpectOpenFailure(image, std::strerror(EPERM)); }},
+    {"APermissionRefusedToASeekOfTheImage", "", {"inject=lseek:error=EPERM:when=1"}, {}, {}, false,
+     [](Expected& expected, const std::string& image) {
+         NothingRead(expected, ReadErrorLine(image, std::strerror(EPERM)));
+     }},
+};
+
+class ToldFaultTest : public UnderStrace<::testing::TestWithParam<ToldFaultCase>> {};
+
+TEST_P(ToldFaultTest, GivesExactlyItsOutcome)
+{
+    const ToldFaultCase& c = GetParam();
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    for (const auto& [name, bytes] : c.before) {
+        WriteFile(tool.Out() / name, bytes);
+    }
+    if (c.link.first != nullptr) {
+        fs::create_symlink(c.link.second, tool.Out() / c.link.first);
+    }
+    std::vector<std::string> arguments = QUIET;
+    arguments.insert(arguments.end(), {"-o", "/dev/null"});
+    for (const std::string& injection : c.injections) {
+        arguments.insert(arguments.end(), {"-e", injection});
+    }
+    const std::string file = c.file;
+    if (file.empty()) {
+        arguments.insert(arguments.end(), {"-P", fs::canonical(tool.ImagePath()).string()});
+    } else {
+        arguments.insert(arguments.end(), {"-P", file, "-P", (fs::canonical(tool.Out()) / file).string()});
+    }
+    arguments.insert(arguments.end(), {D88CUT_PATH, tool.ImagePath()});
+    Streams streams;
+    streams.inputClosed = c.inputClosed;
+    const ProgramResult result = RunProgramThroughPipes(strace, arguments, tool.Out(), streams, RUN_TIME_LIMIT_SECONDS);
+    ASSERT_FALSE(result.timedOut) << "still running after " << RUN_TIME_LIMIT_SECONDS << " s";
+
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    c.change(expected, tool.ImagePath());
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ToldFaultTest, ::testing::ValuesIn(TOLD_FAULTS),
+                         [](const ::testing::TestParamInfo<ToldFaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace d88test

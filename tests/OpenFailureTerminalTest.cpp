@@ -20,7 +20,11 @@ namespace {
 struct TerminalCase {
     const char* name;
     const char* locale;     // LC_ALL for the program
-    const char* japanese;   // what stands before the plain line
+    std::string japanese;   // what stands before the plain line
+    // The locale is made for the test from these sources by localedef, in
+    // a folder of its own that LOCPATH names; none when null.
+    const char* source = nullptr;
+    const char* charmap = nullptr;
 };
 
 // ファイルをオープンできません. in UTF-8.
@@ -30,7 +34,7 @@ const char UTF8_LINE[] =
 
 // Runs the program on `image` with standard error on a new terminal and
 // returns what the terminal showed, its line ends made plain again.
-std::string RunOnATerminal(const std::string& image, const char* locale, int& status)
+std::string RunOnATerminal(const std::string& image, const char* locale, const std::string& locales, int& status)
 {
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
@@ -40,7 +44,8 @@ std::string RunOnATerminal(const std::string& image, const char* locale, int& st
         dup2(null, 1);
         const char* const argv[] = {D88CUT_PATH, image.c_str(), nullptr};
         const std::string all = std::string("LC_ALL=") + locale;
-        const char* const envp[] = {all.c_str(), nullptr};
+        const std::string path = "LOCPATH=" + locales;
+        const char* const envp[] = {all.c_str(), locales.empty() ? nullptr : path.c_str(), nullptr};
         execve(D88CUT_PATH, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
         _exit(127);
     }
@@ -79,9 +84,26 @@ TEST_P(OpenFailureOnATerminalTest, IsWrittenInTheTerminalsCharacterSet)
         GTEST_SKIP() << "the program runs under a wrapper or an emulator here, which the terminal would see too";
     }
     ToolRun tool;
+    std::string locales;
+    if (GetParam().source != nullptr) {
+        locales = (tool.In() / "locales").string();
+        fs::create_directory(locales);
+        const std::string made = locales + "/" + GetParam().locale;
+        // -c: a charmap that lacks some of the source's characters still
+        // gives a locale, with a warning and status 1.
+        const ProgramResult result = RunProgramDirectly(
+            "localedef", {"-c", "-i", GetParam().source, "-f", GetParam().charmap, made}, tool.In());
+        if (!fs::is_directory(made)) {
+            GTEST_SKIP() << (result.exitStatus == 127 ? std::string("localedef is not installed")
+                                                      : "localedef cannot make " + std::string(GetParam().locale) +
+                                                            " here (charmap " + GetParam().charmap +
+                                                            " or locale " + GetParam().source + " missing?): " +
+                                                            result.err);
+        }
+    }
     const std::string missing = tool.In().string() + "/standrd.d88";
     int status = -1;
-    const std::string shown = RunOnATerminal(missing, GetParam().locale, status);
+    const std::string shown = RunOnATerminal(missing, GetParam().locale, locales, status);
     EXPECT_EQ(1, status);
     EXPECT_EQ(GetParam().japanese + CannotOpenLine(missing, std::strerror(ENOENT)), shown);
 }
@@ -90,7 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, OpenFailureOnATerminalTest,
     ::testing::Values(TerminalCase{"Utf8", "C.UTF-8", UTF8_LINE},
                       // No Japanese in the terminal's characters: the plain line alone.
-                      TerminalCase{"Ascii", "C", ""}),
+                      TerminalCase{"Ascii", "C", ""},
+                      // Shift-JIS by either of its names: the tool's own bytes.
+                      TerminalCase{"ShiftJis", "ja_JP.SJIS", OPEN_FAILURE, "ja_JP", "SHIFT_JIS"},
+                      TerminalCase{"Windows31J", "ja_JP.WINDOWS-31J", OPEN_FAILURE, "ja_JP", "WINDOWS-31J"},
+                      // Character sets whose names come near those above, and
+                      // which hold no Japanese.
+                      TerminalCase{"Big5", "zh_TW.BIG5", "", "zh_TW", "BIG5"},
+                      TerminalCase{"Viscii", "vi_VN.VISCII", "", "vi_VN", "VISCII"},
+                      TerminalCase{"Tcvn", "vi_VN.TCVN", "", "vi_VN", "TCVN5712-1"},
+                      TerminalCase{"Rk1048", "kk_KZ.RK1048", "", "kk_KZ", "RK1048"},
+                      TerminalCase{"DecMcs", "en_US.DEC-MCS", "", "en_US", "DEC-MCS"},
+                      // A locale that the system does not have.
+                      TerminalCase{"NotInstalled", "xx_YY.UTF-8", ""}),
     [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
 
 // Through a pipe, as scripts and logs take it, the fixed 30 bytes stay,

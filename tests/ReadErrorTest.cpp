@@ -129,6 +129,10 @@ const AddressLimitCase ADDRESS_LIMIT_CASES[] = {
     // A sector whose data runs past the limit is cut there.
     {"ASectorRunsPastTheLimit", POSITION_END - 200,
      [] { return RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))}); }, 184, true},
+    // The same sector in a file of exactly 2^31 bytes, which ends where the
+    // limit lies: the file, not the limit, cut it short.
+    {"ASectorRunsToTheEndOfAFileOfTwoGigabytes", POSITION_END - 200,
+     [] { return Cut(RecordBytes({Record(0, 0, 1, 1, 16, Bytes(256, 0x5A))}), 200); }, 184, false},
     // A header whose last byte is 2^31 - 1 is read like any other: here it
     // is the last by its count, and the scan ends there of itself.
     {"AHeaderEndsAtTheLastAddressableByte", POSITION_END - 16 - 272,
@@ -216,6 +220,32 @@ INSTANTIATE_TEST_SUITE_P(Ends, TrackPastTheLimitTest, ::testing::ValuesIn(TRACK_
                          [](const ::testing::TestParamInfo<TrackPastTheLimitCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A listing that needs a header past the limit, in a file that holds it,
+// is noted as a lookup is.
+TEST_F(ReadErrorTest, AListingPastTheLimitIsNotedAsALookupIs)
+{
+    DiskImage disk;
+    disk.DiskSize(0x7FFFFFFF).TrackOffset(0, POSITION_END - 1000);
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    std::string why;
+    const Bytes track0 =
+        RecordBytes({Record(0, 0, 9, 1, 16, Bytes(65535, 0xAA)), Record(0, 0, 1, 1, 16, Bytes(256, 1))});
+    if (!WriteSparseFile(path, disk.Build(), POSITION_END - 1000, track0, why)) {
+        GTEST_SKIP() << "cannot make a sparse file here: " << why;
+    }
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    EXPECT_EQ(4, reader.ReadTrackIds(0, buffer, 256));
+    EXPECT_TRUE(reader.StoppedAtAddressLimit());
+    int32_t records = 0;
+    EXPECT_EQ(4, reader.ReadTrackIds(0, buffer, 256, records));
+    EXPECT_EQ(1, records);
+    EXPECT_TRUE(reader.StoppedAtAddressLimit());
+    EXPECT_EQ(0, reader.GetReadError());
+}
 
 // Each listing tells about itself alone: the note that a lookup left does
 // not outlive the next listing, which here meets no limit.

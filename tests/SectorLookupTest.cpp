@@ -69,6 +69,14 @@ std::vector<LookupCase> LookupCases()
         {"a long record is skipped whole",
          {Sector(2, 1, 1, 3, 2, 5000, 0x11), Sector(2, 1, 2, 1, 2, 256, 0x22)}, {2, 1, 2, 1}, 256,
          Filled(256, 0x22)},
+        // The first two reads ahead hold 1024 bytes, one short of the end
+        // of the second record: it must not be passed in place. Passed, it
+        // leaves the block one byte behind the scan, and the next read
+        // ahead writes that record's last byte (1, which reads as true)
+        // in front of the block.
+        {"a record one byte longer than the bytes held is not passed in place",
+         {Sector(2, 1, 9, 1, 3, 497, 0x11), Sector(2, 1, 10, 1, 3, 496, 0x01), Sector(2, 1, 1, 1, 3, 256, 0x33)},
+         {2, 1, 1, 1}, 256, Filled(256, 0x33)},
         {"maxLength 0 reads nothing", {Sector(2, 1, 1, 1, 1, 256, 0x11)}, {2, 1, 1, 1}, 0, {}},
         {"maxLength below 0 reads nothing", {Sector(2, 1, 1, 1, 1, 256, 0x11)}, {2, 1, 1, 1}, -1, {}},
         {"an ID value above 255 never matches",
@@ -119,6 +127,8 @@ TEST_P(TrackScanTest, ScansTheTrackForTheWholeId)
     const Bytes got = Lookup(TRACK, testCase.sought, testCase.maxLength, result);
     EXPECT_EQ(static_cast<int32_t>(testCase.expected.size()), result);
     EXPECT_TRUE(BytesEqual(testCase.expected, got));
+    // No track here comes near the last position that the reader holds.
+    EXPECT_FALSE(reader.StoppedAtAddressLimit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackScanTest, ::testing::ValuesIn(LookupCases()), NameFromWhat());

@@ -27,6 +27,7 @@ const HeaderCase HEADER_CASES[] = {
     {"a zero at offset 5 ends the name", DiskImage().Name(std::string("ABCDE\0GHIJ", 10)), "ABCDE", 0},
     {"a zero first byte gives an empty name", DiskImage().Name(std::string("\0BCD", 4)), "", 0},
     {"bytes are not converted", DiskImage().Name("\x83\x66\x83\x42\xFF"), "\x83\x66\x83\x42\xFF", 0},
+    {"a byte 0x01 is part of the name", DiskImage().Name("a\x01" "b"), "a\x01" "b", 0},
     {"media type FF is 255", DiskImage().Name("m").MediaType(0xFF), "m", 255},
     {"bytes 16 to 26 change nothing",
      DiskImage().Name("r").NameTerminator(0xFF).Reserved(0xFF).WriteProtect(0x10).MediaType(0x10),
@@ -64,19 +65,47 @@ TEST_F(SelectDiskTest, TrackOffsetsCountFromTheSelectedDisksStart)
 
 TEST_F(SelectDiskTest, AFailedSelectionLeavesNoEarlierSectorReadable)
 {
-    OpenDisk(StandardDisk(13).MediaType(0x10).Name("first").Build());
+    // Track 13 starts one byte into track 0's first record, where no record
+    // lies; one byte before it, as from a disk start of -1, that one does.
+    DiskImage disk = StandardDisk(13).MediaType(0x10).Name("first");
+    disk.TrackOffset(13, 689);
+    OpenDisk(disk.Build());
     uint8_t buffer[256];
     ASSERT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+    ASSERT_EQ(0, reader.ReadSector(13, 0, 0, 1, 1, buffer, 256));
 
-    EXPECT_FALSE(reader.SelectDisk(1));
-    EXPECT_EQ(-1, reader.GetCurrentDisk());
-    EXPECT_EQ(-1, reader.GetMediaType());
-    EXPECT_STREQ("", reader.GetDiskName());
-    for (int32_t track = 0; track < 13; ++track) {
-        EXPECT_EQ(0, reader.ReadSector(track, track / 2, track % 2, 1, 1, buffer, 256)) << track;
+    for (const int32_t index : {1, 5}) {
+        ASSERT_TRUE(reader.SelectDisk(0));
+        EXPECT_FALSE(reader.SelectDisk(index));
+        EXPECT_EQ(-1, reader.GetCurrentDisk());
+        EXPECT_EQ(-1, reader.GetMediaType());
+        EXPECT_STREQ("", reader.GetDiskName());
+        for (int32_t track = 0; track < 13; ++track) {
+            EXPECT_EQ(0, reader.ReadSector(track, track / 2, track % 2, 1, 1, buffer, 256)) << track;
+        }
+        EXPECT_EQ(0, reader.ReadSector(13, 0, 0, 1, 1, buffer, 256));
     }
     ASSERT_TRUE(reader.SelectDisk(0));
     EXPECT_EQ(256, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
+}
+
+// A file cut short after it was indexed: the second disk's header is gone,
+// and selecting it fails without a read error, as a file that holds no
+// such disk.
+TEST_F(SelectDiskTest, AHeaderThatIsGoneSinceTheOpenIsNotSelected)
+{
+    ScratchDir dir;
+    const fs::path path = dir / "image.d88";
+    WriteFile(path, Concat({StandardDisk(2).Name("first").Build(), DiskImage().Name("second").Build()}));
+    ASSERT_TRUE(reader.Open(path.string().c_str()));
+    ASSERT_EQ(2, reader.GetDiskCount());
+    fs::resize_file(path, fs::file_size(path) - 1);
+    EXPECT_FALSE(reader.SelectDisk(1));
+    EXPECT_EQ(-1, reader.GetCurrentDisk());
+    EXPECT_STREQ("", reader.GetDiskName());
+    EXPECT_EQ(0, reader.GetReadError());
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_STREQ("first", reader.GetDiskName());
 }
 
 // A selection reads the disk's header from the file anew, to its last

@@ -30,6 +30,7 @@ public:
     std::set<int> failingReads;
     std::set<int> failingSeeks;
     int error = EIO;
+    int seekError = 0;  // the errno of a failing seek; 0 for the same as a read's
     size_t deliveredBeforeFailing = 0;
     bool interruptEachReadOnce = false;
 
@@ -48,7 +49,7 @@ private:
         ++file.seeks;
         if (file.failingSeeks.count(file.seeks) != 0) {
             file.m_at = 0;
-            return file.error;
+            return file.seekError != 0 ? file.seekError : file.error;
         }
         file.m_at = static_cast<size_t>(position);
         return 0;
@@ -162,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"NothingFails", {}, {}, 0, false, 16, true, 0},
         FallbackCase{"TheFirstReadAheadFailsThenNeededReadsWork", {1}, {}, 0, false, 16, true, 0},
         FallbackCase{"AReadAheadFailsAfterSomeBytesThenNeededReadsWork", {1}, {}, 100, false, 16, true, 0},
+        // Sector 1's header and 84 of its data bytes are held: the rest
+        // must be read from behind them, not from further on.
+        FallbackCase{"AReadAheadFailsAfterSomeBytesOfTheSoughtFirstSector", {1}, {}, 100, false, 1, true, 0},
         FallbackCase{"ALaterReadAheadFailsThenNeededReadsWork", {3}, {}, 0, false, 16, true, 0},
         FallbackCase{"TheReadAheadAndTheNeededReadBehindItFail", {1, 2}, {}, 0, false, 16, false, EIO},
         FallbackCase{"TheReadAheadFailsAndTheSeekToTheNeededBytesFails", {1}, {2}, 0, false, 16, false, EIO},
@@ -232,6 +236,32 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptedReadCase{"TwiceFurtherOn", 2000, 2000, {1, 2}, 700}),
     [](const ::testing::TestParamInfo<InterruptedReadCase>& info) { return std::string(info.param.name); });
 
+// A read interrupted after some bytes came, whose seek back to resume
+// fails: the good bytes are all that the caller gets, and the seek's
+// failure is told. Reading on would take bytes from wherever the failed
+// seek left the file.
+TEST(InterruptedReadTest, AResumingSeekThatFailsEndsTheReadAtTheGoodBytes)
+{
+    Bytes bytes(4096);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    }
+    FaultyFile file(bytes);
+    file.failingReads = {1};
+    file.error = EINTR;
+    file.deliveredBeforeFailing = 100;
+    file.failingSeeks = {2};  // the first is the test's own
+    file.seekError = EIO;
+    ASSERT_TRUE(file.stream.SeekTo(1000));
+
+    Bytes buffer(2048, 0x5A);
+    ASSERT_EQ(100, file.stream.ReadUpTo(buffer.data(), 1000));
+    EXPECT_TRUE(BytesEqual(Bytes(bytes.begin() + 1000, bytes.begin() + 1100),
+                           Bytes(buffer.begin(), buffer.begin() + 100)));
+    EXPECT_TRUE(UntouchedPast(buffer, 100, 0x5A));
+    EXPECT_EQ(EIO, file.stream.FirstError());
+}
+
 // Opening a file with a stream that has failed before forgets that
 // failure: the error told is this file's.
 TEST(StreamOpenTest, ASecondOpenForgetsTheFirstFilesError)
@@ -258,6 +288,33 @@ TEST(StreamOpenTest, ASecondOpenForgetsTheFirstFilesError)
     ASSERT_TRUE(stream.Open(image.string().c_str()));
     EXPECT_EQ(0, stream.FirstError());
     EXPECT_EQ(100, stream.ReadUpTo(buffer, 100));
+}
+
+// A closed stream is closed, whatever it was open on, and a read of no
+// bytes reads none.
+TEST(StreamOpenTest, ClosingCloses)
+{
+    ScratchDir dir;
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, Bytes(1000, 0x11));
+    uint8_t buffer[100] = {};
+
+    d88::D88Stream stream;
+    ASSERT_TRUE(stream.Open(image.string().c_str()));
+    EXPECT_EQ(0, stream.ReadUpTo(buffer, 0));
+    EXPECT_EQ(0, buffer[0]);
+    stream.Close();
+    EXPECT_FALSE(stream.IsOpen());
+    EXPECT_FALSE(stream.SeekTo(0));
+    EXPECT_EQ(0, stream.ReadUpTo(buffer, 100));
+
+    FaultyFile file(Bytes(1000, 0x11));
+    ASSERT_TRUE(file.stream.IsOpen());
+    file.stream.Close();
+    EXPECT_FALSE(file.stream.IsOpen());
+    EXPECT_FALSE(file.stream.SeekTo(0));
+    EXPECT_EQ(0, file.stream.ReadUpTo(buffer, 100));
+    EXPECT_EQ(0, file.reads);
 }
 
 // A seek past the end of a device of fixed size fails with EINVAL: that is

@@ -430,6 +430,9 @@ ProgramResult RunProgramThroughPipes(const std::string& program, const std::vect
                 close(fd);
             }
         }
+        if (streams.inputClosed) {
+            close(0);
+        }
         signal(SIGPIPE, SIG_DFL);
         execvp(program.c_str(), pointers.data());
         _exit(127);

@@ -93,7 +93,8 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 // The same with standard error captured through a pipe rather than a file,
 // for a program that must not take its standard streams for files on a
 // disk; so is standard output when `streams` leaves it CAPTURED, and
-// otherwise it goes where `streams` says (its `err` is not looked at). With
+// otherwise it goes where `streams` says (its `err` is not looked at), and
+// standard input is closed when `streams` says so. With
 // `timeoutSeconds`, a program still running after that long is killed with
 // every process that it started, and the result tells so.
 ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,

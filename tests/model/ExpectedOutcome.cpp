@@ -62,6 +62,11 @@ std::string SameFileLine(const std::string& name, const std::string& earlier)
     return "d88cut: " + name + ": is the same file as " + earlier + "; not written\n";
 }
 
+std::string MayBeEarlierLine(const std::string& name, const std::string& earlier, const std::string& reason)
+{
+    return "d88cut: " + name + ": cannot be told apart from " + earlier + " (" + reason + "); not written\n";
+}
+
 std::string NotAnImageLine(const std::string& imagePath)
 {
     return "d88cut: " + imagePath + ": does not look like a D88 image holding these extracts\n";

@@ -59,6 +59,8 @@ std::string WriteFailedLine(const std::string& name, const std::string& reason);
 std::string CloseFailedLine(const std::string& name, const std::string& reason);
 std::string IsTheImageLine(const std::string& name);
 std::string SameFileLine(const std::string& name, const std::string& earlier);
+// An earlier output whose identity the system would not tell, for `reason`.
+std::string MayBeEarlierLine(const std::string& name, const std::string& earlier, const std::string& reason);
 std::string NotAnImageLine(const std::string& imagePath);
 std::string ReadErrorLine(const std::string& imagePath, const std::string& reason);
 std::string StandardOutputLine(const std::string& reason);
