@@ -5,6 +5,15 @@ using d88::SameFile;
 
 namespace {
 
+// Whether the stream writes into the opened file, of whatever kind: a
+// pipe, a FIFO, a terminal and a socket mix what both write just as a file
+// does. Only the null device keeps nothing, so both may write there.
+bool LeadsTo(const StreamTarget& stream, const FileIdentity& opened)
+{
+    return stream.writes && stream.identityError == 0 && opened.kind != d88::FileKind::NULL_DEVICE &&
+           SameFile(opened, stream.identity);
+}
+
 // Which protected file the opened one is, or may be; OPENED for none.
 OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& files, const char*& earlier,
                               Reason& reason)
@@ -12,10 +21,10 @@ OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& 
     if (files.imageIsAFile && SameFile(opened, files.image)) {
         return OutputOpening::IS_THE_IMAGE;
     }
-    if (files.standardOutputIsAFile && SameFile(opened, files.standardOutput)) {
+    if (LeadsTo(files.standardOutput, opened)) {
         return OutputOpening::IS_STANDARD_OUTPUT;
     }
-    if (files.standardErrorIsAFile && SameFile(opened, files.standardError)) {
+    if (LeadsTo(files.standardError, opened)) {
         return OutputOpening::IS_STANDARD_ERROR;
     }
     for (int32_t i = 0; i < files.earlierCount; ++i) {

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "tests/harness/ToolRun.h"
 #include "tests/model/ByteMatch.h"
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -263,6 +267,93 @@ INSTANTIATE_TEST_SUITE_P(
         OntoAnOutputCase{"StandardOutputReadWrite", StandardOutput::READ_WRITE_ON_FILE, StandardError::CAPTURED},
         OntoAnOutputCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
     [](const ::testing::TestParamInfo<OntoAnOutputCase>& info) { return std::string(info.param.name); });
+
+enum class StreamFile { FIFO, OUTPUT_PIPE, ERROR_PIPE, FULL_DEVICE, NULL_DEVICE };
+
+struct StreamOfAnyKindCase {
+    const char* name;
+    StreamFile stream;
+    const char* output;  // the row whose name leads to the stream's file
+    const char* target;  // where its symbolic link leads, or null for the FIFO made under its name
+};
+
+class AnOutputThatIsAStreamOfAnyKindTest : public ::testing::TestWithParam<StreamOfAnyKindCase> {};
+
+// Cause: only regular files and block devices were compared with the
+// standard streams, so a FIFO, a pipe or a terminal that was standard
+// output or standard error took an extract between the lines. Fix: an
+// output is compared with both streams whatever kind of file it is; the
+// null device alone, which keeps nothing, may be written.
+TEST_P(AnOutputThatIsAStreamOfAnyKindTest, IsNotWrittenUnlessItIsTheNullDevice)
+{
+    const StreamOfAnyKindCase& c = GetParam();
+    if (c.stream == StreamFile::FULL_DEVICE && !fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    const fs::path output = tool.Out() / c.output;
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.files.erase(c.output);
+    expected.otherEntries = {c.output};
+    expected.exitStatus = 2;
+    if (c.target != nullptr) {
+        fs::create_symlink(c.target, output);
+    } else {
+        ASSERT_EQ(0, mkfifo(output.c_str(), 0600));
+    }
+    std::string fromTheFifo;
+    std::thread reader;
+    ProgramResult result;
+    switch (c.stream) {
+    case StreamFile::FIFO:
+        // As `cat OP >log & d88cut img.d88 >OP`.
+        reader = std::thread([&fromTheFifo, output] {
+            const Bytes got = ReadFile(output).value_or(Bytes());
+            fromTheFifo.assign(got.begin(), got.end());
+        });
+        tool.streams.out = StandardOutput::APPENDED_TO_FILE;
+        tool.streams.file = output.string();
+        result = tool.RunWithArgs({tool.ImagePath()});
+        reader.join();
+        EXPECT_EQ(expected.out, fromTheFifo) << "the FIFO's reader got more than the cutting lines";
+        expected.out = "";
+        expected.err = "d88cut: OP: is standard output; not written\n";
+        break;
+    case StreamFile::OUTPUT_PIPE:
+        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        expected.err = "d88cut: OP: is standard output; not written\n";
+        break;
+    case StreamFile::ERROR_PIPE:
+        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        expected.err = "d88cut: OVER: is standard error; not written\n";
+        break;
+    case StreamFile::FULL_DEVICE:
+        tool.streams.out = StandardOutput::DEV_FULL;
+        result = tool.RunWithArgs({tool.ImagePath()});
+        expected.out = "";
+        expected.err = "d88cut: OP: is standard output; not written\n"
+                       "d88cut: standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+        break;
+    case StreamFile::NULL_DEVICE:
+        tool.streams.out = StandardOutput::APPENDED_TO_FILE;
+        tool.streams.file = "/dev/null";
+        result = tool.RunWithArgs({tool.ImagePath()});
+        expected.out = "";
+        expected.exitStatus = 0;
+        break;
+    }
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnOutputThatIsAStreamOfAnyKindTest,
+    ::testing::Values(StreamOfAnyKindCase{"FifoAsStandardOutput", StreamFile::FIFO, "OP", nullptr},
+                      StreamOfAnyKindCase{"PipeAsStandardOutput", StreamFile::OUTPUT_PIPE, "OP", "/dev/stdout"},
+                      StreamOfAnyKindCase{"PipeAsStandardError", StreamFile::ERROR_PIPE, "OVER", "/proc/self/fd/2"},
+                      StreamOfAnyKindCase{"FullDeviceAsStandardOutput", StreamFile::FULL_DEVICE, "OP", "/dev/full"},
+                      StreamOfAnyKindCase{"NullDeviceAsStandardOutput", StreamFile::NULL_DEVICE, "OP", "/dev/null"}),
+    [](const ::testing::TestParamInfo<StreamOfAnyKindCase>& info) { return std::string(info.param.name); });
 
 struct OneFileCase {
     const char* name;
