@@ -173,6 +173,45 @@ int FirstDescriptor(const std::string& line)
     return end != start && (*end == ',' || *end == ')') ? static_cast<int>(descriptor) : -1;
 }
 
+// The calls by which a run asks which file standard error is: their
+// system call, and the numbers of the first and the last of them among
+// that call's, in a run through pipes; `first` is 0 when there is none.
+struct StandardErrorLooks {
+    std::string call;
+    int first = 0;
+    int last = 0;
+    bool adjacent = true;  // no call of the kind on another descriptor lies between
+};
+
+StandardErrorLooks LooksAtStandardError(const std::string& strace, const Bytes& image)
+{
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    const fs::path trace = tool.In() / "trace";
+    (void)RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=newfstatat,fstat", D88CUT_PATH,
+                                          tool.ImagePath()},
+                                 tool.Out());
+    const std::vector<std::string> lines = TraceLines(trace);
+    StandardErrorLooks looks;
+    looks.call = std::any_of(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; })
+                     ? "newfstatat"
+                     : "fstat";
+    int calls = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind(looks.call + "(", 0) != 0) {
+            continue;
+        }
+        ++calls;
+        if (FirstDescriptor(line) == 2) {
+            looks.adjacent = looks.adjacent && (looks.last == 0 || looks.last == calls - 1);
+            looks.first = looks.first == 0 ? calls : looks.first;
+            looks.last = calls;
+        }
+    }
+    return looks;
+}
+
 // The outputs' descriptors, followed through a trace line by line.
 class OutputDescriptors {
 public:
@@ -345,7 +384,66 @@ protected:
         }
     }
 
+    // The same fault again while the one look at standard error fails,
+    // with standard error on a pipe and on a file. A pipe cannot be the
+    // image, which the system tells without that look: the run tells just
+    // what it told before. A file of unknown identity may be the image: it
+    // gets nothing, and the run fails. Not for a fault in the look's own
+    // call, which the sweep of that call covers, nor in a seek, which the
+    // run then also makes on the pipe, so that the faults fall elsewhere,
+    // nor where only the outputs' calls are tampered with.
+    void CheckWithStandardErrorUnknown(const ToolRun& first, const std::string& inject,
+                                       const ProgramResult& throughPipes)
+    {
+        const std::string syscall = GetParam().syscall;
+        if (looks.first == 0 || GetParam().outputsOnly || syscall == looks.call || syscall == "lseek" ||
+            throughPipes.exitStatus == 1) {
+            return;
+        }
+        const std::vector<std::string> lookFails = {"-e", "inject=" + looks.call + ":error=EIO:when=" +
+                                                              std::to_string(looks.first)};
+        ToolRun piped;
+        Prepare(piped);
+        std::vector<std::string> arguments = StraceArguments(inject, piped);
+        arguments.insert(arguments.begin(), lookFails.begin(), lookFails.end());
+        ProgramResult onAPipe =
+            RunProgramThroughPipes(strace, arguments, piped.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+        // The lines name the image by its path, which is another here.
+        for (size_t at = onAPipe.err.find(piped.ImagePath()); at != std::string::npos;
+             at = onAPipe.err.find(piped.ImagePath(), at + first.ImagePath().size())) {
+            onAPipe.err.replace(at, piped.ImagePath().size(), first.ImagePath());
+        }
+        EXPECT_EQ(throughPipes.exitStatus, onAPipe.exitStatus) << "standard error on a pipe, its look failing";
+        EXPECT_EQ(throughPipes.err, onAPipe.err) << "standard error on a pipe, its look failing";
+        EXPECT_EQ(throughPipes.out, onAPipe.out) << "standard error on a pipe, its look failing";
+
+        ToolRun logged;
+        Prepare(logged);
+        const fs::path log = logged.In() / "err.log";
+        Streams streams;
+        streams.err = StandardError::APPENDED_TO_FILE;
+        streams.file = log.string();
+        arguments = StraceArguments(inject, logged);
+        arguments.insert(arguments.begin(), lookFails.begin(), lookFails.end());
+        const ProgramResult inALog = RunProgram(strace, arguments, logged.Out(), "", false, streams);
+        EXPECT_EQ(2, inALog.exitStatus) << "standard error on a file, its look failing";
+        EXPECT_EQ(Bytes(), ReadFile(log).value_or(Bytes{'?'})) << "the log may be the image";
+        EXPECT_EQ(image, ReadFile(logged.ImagePath()).value_or(Bytes())) << "the image changed";
+        for (const std::string& entry : ListDir(logged.Out())) {
+            EXPECT_EQ(1u, clean.files.count(entry)) << "unexpected file " << entry;
+        }
+    }
+
+    void SetUp() override
+    {
+        UnderStrace::SetUp();
+        if (!IsSkipped()) {
+            looks = LooksAtStandardError(strace, image);
+        }
+    }
+
     const Bytes image = d88images::DecoyImage();
+    StandardErrorLooks looks;
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
 };
@@ -522,6 +620,7 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             }
         }
         CheckToldInALog(tool, inject, result);
+        CheckWithStandardErrorUnknown(tool, inject, result);
     }
     std::cout << "[  SWEEP   ] " << c.syscall << " " << c.errorName << ": " << calls << " faults injected: "
               << reported << " reported (status 2), " << openFailures << " as an image that cannot be opened, "
@@ -873,6 +972,63 @@ INSTANTIATE_TEST_SUITE_P(
     StatusFails, UnidentifiedStandardOutputTest,
     ::testing::Values(UnidentifiedCase{"OfTheImage", true}, UnidentifiedCase{"OfStandardOutput", false}),
     [](const ::testing::TestParamInfo<UnidentifiedCase>& info) { return std::string(info.param.name); });
+
+struct UnknownStandardErrorCase {
+    const char* name;
+    bool onAPipe;  // otherwise on a log file, as with `2>>err.log`
+};
+
+class UnknownStandardErrorTest : public UnderStrace<::testing::TestWithParam<UnknownStandardErrorCase>> {};
+
+// Cause: each standard stream was looked at twice, once for its kind and
+// once for its identity, and a failure of either look took it for a file
+// that may be the image: on a pipe, or on a log whose first look had
+// worked, the run told nothing and ended with status 2. Fix: each stream is
+// looked at once, as the run begins; a pipe whose look fails is still told
+// from a file by other means and gets every line, and only a file that
+// cannot be told apart from the image gets none.
+TEST_P(UnknownStandardErrorTest, IsLookedAtOnceAndAPipeStillGetsTheLines)
+{
+    DiskImage disk = StandardDisk(80);
+    disk.RemoveTrack(37);
+    const Bytes image = disk.Build();
+    const StandardErrorLooks looks = LooksAtStandardError(strace, image);
+    ASSERT_NE(0, looks.first) << "the trace shows no look at standard error";
+    EXPECT_EQ(looks.first, looks.last) << "standard error is looked at more than once";
+    ASSERT_TRUE(looks.adjacent);
+
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    // On a pipe, the look and the call after it fail: there the run looked
+    // a second time when the first look failed, and now it looks at
+    // standard output, also a pipe.
+    const int last = GetParam().onAPipe ? looks.first + 1 : looks.last;
+    const std::vector<std::string> arguments = {
+        "-qq", "-o", "/dev/null", "-e",
+        "inject=" + looks.call + ":error=EIO:when=" + std::to_string(looks.first) + ".." + std::to_string(last),
+        D88CUT_PATH, tool.ImagePath()};
+    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    ASSERT_EQ(2, expected.exitStatus);
+    ASSERT_NE("", expected.err);
+    if (GetParam().onAPipe) {
+        tool.Check(RunProgramThroughPipes(strace, arguments, tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS),
+                   expected);
+        return;
+    }
+    const fs::path log = tool.In() / "err.log";
+    Streams streams;
+    streams.err = StandardError::APPENDED_TO_FILE;
+    streams.file = log.string();
+    const ProgramResult result = RunProgram(strace, arguments, tool.Out(), "", false, streams);
+    EXPECT_EQ(Bytes(), ReadFile(log).value_or(Bytes{'?'})) << "the log may be the image";
+    expected.err = "";
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardError, UnknownStandardErrorTest,
+    ::testing::Values(UnknownStandardErrorCase{"OnAPipe", true}, UnknownStandardErrorCase{"OnALogFile", false}),
+    [](const ::testing::TestParamInfo<UnknownStandardErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace d88test
