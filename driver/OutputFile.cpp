@@ -40,9 +40,18 @@ OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& 
     return OutputOpening::OPENED;
 }
 
-// Opens `name` for writing without emptying it. `created` tells whether
-// the file was created by this call, and so is new and empty.
-int OpenWithoutEmptying(const char* name, bool& created, Reason& reason)
+// How an output's file came to be open.
+enum class Opened {
+    EXISTING,  // it was there
+    CREATED,   // this call created it, new and empty
+    // The name led to no file, as a symbolic link to a missing one does,
+    // and opening it with creation made the file it leads to, or opened
+    // one that appeared there a moment ago.
+    THROUGH_A_LINK
+};
+
+// Opens `name` for writing without emptying it.
+int OpenWithoutEmptying(const char* name, Opened& opened, Reason& reason)
 {
     OutputRefusal refusal = OutputRefusal::OTHER;
     // An existing file is opened as it is; a missing one is created, and
@@ -50,20 +59,20 @@ int OpenWithoutEmptying(const char* name, bool& created, Reason& reason)
     for (int attempt = 0; attempt < 2; ++attempt) {
         int descriptor = OpenOutputDescriptor(name, OutputCreation::EXISTING, refusal, reason);
         if (descriptor >= 0 || refusal != OutputRefusal::MISSING) {
-            created = false;
+            opened = Opened::EXISTING;
             return descriptor;
         }
         descriptor = OpenOutputDescriptor(name, OutputCreation::NEW, refusal, reason);
         if (descriptor >= 0 || refusal != OutputRefusal::EXISTS) {
-            created = descriptor >= 0;
+            opened = Opened::CREATED;
             return descriptor;
         }
     }
-    // The name is there but leads to no file, as a symbolic link to a
-    // missing one does: opened with creation, it makes the file it leads
-    // to, as a shell's `>` would. That file may have appeared a moment ago
-    // under another name, so it is examined like an existing one.
-    created = false;
+    // The name is there but leads to no file: opened with creation, it
+    // makes the file it leads to, as a shell's `>` would. That file may
+    // have appeared a moment ago under another name, so it is examined
+    // like an existing one.
+    opened = Opened::THROUGH_A_LINK;
     return OpenOutputDescriptor(name, OutputCreation::EITHER, refusal, reason);
 }
 
@@ -80,8 +89,8 @@ OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, Outp
 {
     file = OutputFile{-1, OutputIdentity::UNKNOWN, FileIdentity{}, Reason{}};
     earlier = nullptr;
-    bool created = false;
-    const int descriptor = OpenWithoutEmptying(name, created, reason);
+    Opened opened = Opened::EXISTING;
+    const int descriptor = OpenWithoutEmptying(name, opened, reason);
     if (descriptor < 0) {
         return OutputOpening::FAILED;
     }
@@ -90,11 +99,13 @@ OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, Outp
     // A file that did not exist a moment ago is none of the protected
     // files, and is empty, so it is written even when the system does not
     // tell which file it is; a later output that may be it is refused then.
-    if (!created) {
+    if (opened != Opened::CREATED) {
         if (file.known == OutputIdentity::UNKNOWN) {
             CloseUntouched(descriptor);
             reason = file.unknown;
-            return OutputOpening::FAILED;
+            // Made through a link, it stays, since by now its name may
+            // lead to another file; it is told so.
+            return opened == Opened::THROUGH_A_LINK ? OutputOpening::MADE_BUT_UNKNOWN : OutputOpening::FAILED;
         }
         const OutputOpening kind = file.known == OutputIdentity::KNOWN ? ProtectedFileOf(file.identity, files, earlier, reason)
                                                                        : OutputOpening::OPENED;

@@ -45,6 +45,9 @@ enum class OutputOpening {
     IS_STANDARD_ERROR,
     IS_AN_EARLIER_OUTPUT,
     MAY_BE_AN_EARLIER_OUTPUT,
+    // The name led to no file, and opening it made the file that it leads
+    // to, which the system would not identify: left as made, empty.
+    MADE_BUT_UNKNOWN,
     FAILED
 };
 
@@ -70,7 +73,8 @@ struct OutputFile {
 // nothing short of writing can fail any more. The name is never looked at
 // apart from opening it, so no link that appears or goes in between can
 // lead the emptying to a protected file. FAILED comes with the system's
-// reason and leaves the directory as it was.
+// reason and leaves the directory as it was; MADE_BUT_UNKNOWN with the
+// system's reason too, and the file that the link led to made and empty.
 OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, OutputFile& file, const char*& earlier,
                              Reason& reason);
 

@@ -1030,5 +1030,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnknownStandardErrorCase{"OnAPipe", true}, UnknownStandardErrorCase{"OnALogFile", false}),
     [](const ::testing::TestParamInfo<UnknownStandardErrorCase>& info) { return std::string(info.param.name); });
 
+class DanglingLinkTest : public UnderStrace<> {};
+
+// Cause: when the file that a dangling link led to had been made and the
+// system would not identify it, the line said that the file could not be
+// created, while the empty target stayed. Fix: the line says that the file
+// was made and left empty, not written; it is still not removed by name.
+TEST_F(DanglingLinkTest, ATargetMadeButNotIdentifiedIsToldAsLeftEmpty)
+{
+    const Bytes image = StandardDisk(80).Build();
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    fs::create_symlink("target", tool.Out() / "OP");
+    // The status asked of the descriptor that made the link's target.
+    const fs::path trace = tool.In() / "trace";
+    ASSERT_EQ(0, RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat,newfstatat,fstat",
+                                                 D88CUT_PATH, tool.ImagePath()},
+                                        tool.Out())
+                     .exitStatus);
+    const std::vector<std::string> lines = TraceLines(trace);
+    const bool newfstatat = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; });
+    const std::string call = newfstatat ? "newfstatat" : "fstat";
+    long long made = -1;
+    int statusCalls = 0;
+    int madeStatus = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("openat(", 0) == 0 && line.find("\"OP\"") != std::string::npos &&
+            line.find("O_CREAT") != std::string::npos && line.find("O_EXCL") == std::string::npos) {
+            made = Returned(line);
+        } else if (line.rfind(call + "(", 0) == 0) {
+            ++statusCalls;
+            if (madeStatus == 0 && made >= 0 && FirstDescriptor(line) == made) {
+                madeStatus = statusCalls;
+            }
+        }
+    }
+    ASSERT_NE(0, madeStatus) << "the trace shows no status of the link's target";
+    for (const std::string& name : ListDir(tool.Out())) {
+        fs::remove(tool.Out() / name);
+    }
+    fs::create_symlink("target", tool.Out() / "OP");
+
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EIO:when=" + std::to_string(madeStatus),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = "d88cut: OP: made the file it leads to, but cannot tell which file that is (" +
+                   std::string(std::strerror(EIO)) + "); left empty, not written\n";
+    expected.files.erase("OP");
+    expected.files["target"] = Bytes();
+    expected.otherEntries = {"OP"};
+    tool.Check(result, expected);
+    EXPECT_TRUE(fs::is_symlink(tool.Out() / "OP"));
+}
+
 }  // namespace
 }  // namespace d88test
