@@ -37,7 +37,9 @@ bool IsPartitionOfALoopDevice(dev_t device)
 // disk); otherwise the reason, since the device may then show any file.
 int IdentifyBackingFile(int descriptor, dev_t device, FileIdentity& identity)
 {
-    struct loop_info64 status;
+    // Filled in before the call, so that a checker that does not know the
+    // call (valgrind) takes none of it for unset.
+    struct loop_info64 status = {};
     errno = 0;
     if (ioctl(descriptor, LOOP_GET_STATUS64, &status) == 0) {
         identity.backed = true;
