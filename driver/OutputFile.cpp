@@ -14,6 +14,17 @@ bool LeadsTo(const StreamTarget& stream, const FileIdentity& opened)
            SameFile(opened, stream.identity);
 }
 
+// Whether the stream may write into the opened file though the system would
+// not tell which file the stream is: a pipe or a terminal, which the run
+// writes all the same, may be the very pipe, FIFO, terminal or device that
+// was opened. A stream that may reach a file on a disk is kept from writing
+// where it may reach the image, and a disk's file is none of those.
+bool MayLeadTo(const StreamTarget& stream, const FileIdentity& opened)
+{
+    return stream.writes && stream.identityError != 0 && !stream.mayBeADiskFile &&
+           opened.kind == d88::FileKind::OTHER;
+}
+
 // Which protected file the opened one is, or may be; OPENED for none.
 OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& files, const char*& earlier,
                               Reason& reason)
@@ -26,6 +37,12 @@ OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& 
     }
     if (LeadsTo(files.standardError, opened)) {
         return OutputOpening::IS_STANDARD_ERROR;
+    }
+    const bool mayBeStandardOutput = MayLeadTo(files.standardOutput, opened);
+    if (mayBeStandardOutput || MayLeadTo(files.standardError, opened)) {
+        earlier = mayBeStandardOutput ? "standard output" : "standard error";
+        reason = ReasonOf(mayBeStandardOutput ? files.standardOutput.identityError : files.standardError.identityError);
+        return OutputOpening::MAY_BE_AN_EARLIER_OUTPUT;
     }
     for (int32_t i = 0; i < files.earlierCount; ++i) {
         const EarlierOutput& output = files.earlier[i];

@@ -37,7 +37,8 @@ struct ProtectedFiles {
 };
 
 // What opening an output came to. An output refused for an earlier one
-// comes with that one's name.
+// comes with that one's name; one that may be a standard stream whose file
+// the system would not tell, with the stream's name in its place.
 enum class OutputOpening {
     OPENED,
     IS_THE_IMAGE,

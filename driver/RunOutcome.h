@@ -26,7 +26,9 @@ enum class ExtractResult {
     IS_STANDARD_OUTPUT,  // refused, untouched
     IS_STANDARD_ERROR,   // refused, untouched
     SAME_AS_EARLIER,     // refused, untouched: the same file as the output `earlier`
-    MAY_BE_EARLIER,      // refused, untouched: cannot be told apart from `earlier`, whose identity is unknown (`reason`)
+    // refused, untouched: cannot be told apart from `earlier`, whose identity is unknown (`reason`): an
+    // earlier output, or "standard output" or "standard error" on a pipe or a terminal
+    MAY_BE_EARLIER,
 };
 
 struct ExtractOutcome {

@@ -173,17 +173,17 @@ int FirstDescriptor(const std::string& line)
     return end != start && (*end == ',' || *end == ')') ? static_cast<int>(descriptor) : -1;
 }
 
-// The calls by which a run asks which file standard error is: their
+// The calls by which a run asks which file a standard stream is: their
 // system call, and the numbers of the first and the last of them among
 // that call's, in a run through pipes; `first` is 0 when there is none.
-struct StandardErrorLooks {
+struct StreamLooks {
     std::string call;
     int first = 0;
     int last = 0;
     bool adjacent = true;  // no call of the kind on another descriptor lies between
 };
 
-StandardErrorLooks LooksAtStandardError(const std::string& strace, const Bytes& image)
+StreamLooks LooksAtStream(const std::string& strace, const Bytes& image, int descriptor = 2)
 {
     ToolRun tool;
     WriteFile(tool.ImagePath(), image);
@@ -192,7 +192,7 @@ StandardErrorLooks LooksAtStandardError(const std::string& strace, const Bytes& 
                                           tool.ImagePath()},
                                  tool.Out());
     const std::vector<std::string> lines = TraceLines(trace);
-    StandardErrorLooks looks;
+    StreamLooks looks;
     looks.call = std::any_of(lines.begin(), lines.end(),
                              [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; })
                      ? "newfstatat"
@@ -203,7 +203,7 @@ StandardErrorLooks LooksAtStandardError(const std::string& strace, const Bytes& 
             continue;
         }
         ++calls;
-        if (FirstDescriptor(line) == 2) {
+        if (FirstDescriptor(line) == descriptor) {
             looks.adjacent = looks.adjacent && (looks.last == 0 || looks.last == calls - 1);
             looks.first = looks.first == 0 ? calls : looks.first;
             looks.last = calls;
@@ -438,12 +438,12 @@ protected:
     {
         UnderStrace::SetUp();
         if (!IsSkipped()) {
-            looks = LooksAtStandardError(strace, image);
+            looks = LooksAtStream(strace, image);
         }
     }
 
     const Bytes image = d88images::DecoyImage();
-    StandardErrorLooks looks;
+    StreamLooks looks;
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
 };
@@ -992,7 +992,7 @@ TEST_P(UnknownStandardErrorTest, IsLookedAtOnceAndAPipeStillGetsTheLines)
     DiskImage disk = StandardDisk(80);
     disk.RemoveTrack(37);
     const Bytes image = disk.Build();
-    const StandardErrorLooks looks = LooksAtStandardError(strace, image);
+    const StreamLooks looks = LooksAtStream(strace, image);
     ASSERT_NE(0, looks.first) << "the trace shows no look at standard error";
     EXPECT_EQ(looks.first, looks.last) << "standard error is looked at more than once";
     ASSERT_TRUE(looks.adjacent);
@@ -1085,6 +1085,35 @@ TEST_F(DanglingLinkTest, ATargetMadeButNotIdentifiedIsToldAsLeftEmpty)
     expected.otherEntries = {"OP"};
     tool.Check(result, expected);
     EXPECT_TRUE(fs::is_symlink(tool.Out() / "OP"));
+}
+
+class UnknownStandardOutputPipeTest : public UnderStrace<> {};
+
+// Cause: with standard output on a pipe that the system would not
+// identify, an output linked to /dev/stdout could not be compared with it,
+// and its extract went into the pipe between the cutting lines. Fix: a
+// pipe, FIFO, terminal or device that is opened as an output while a
+// stream on a pipe or a terminal is of unknown identity may be that
+// stream, and is not written.
+TEST_F(UnknownStandardOutputPipeTest, AnOutputThatMayBeItIsNotWritten)
+{
+    const Bytes image = StandardDisk(80).Build();
+    const StreamLooks looks = LooksAtStream(strace, image, 1);
+    ASSERT_NE(0, looks.first) << "the trace shows no look at standard output";
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    fs::create_symlink("/dev/stdout", tool.Out() / "OP");
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + looks.call + ":error=EIO:when=" + std::to_string(looks.first),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = "d88cut: OP: cannot be told apart from standard output (" + std::string(std::strerror(EIO)) +
+                   "); not written\n";
+    expected.files.erase("OP");
+    expected.otherEntries = {"OP"};
+    tool.Check(result, expected);
 }
 
 }  // namespace
