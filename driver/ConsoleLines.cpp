@@ -59,7 +59,7 @@ void TellExtract(const ExtractOutcome& extract)
                      static_cast<int>(extract.sector), AddressLimitNote(extract));
         break;
     case ExtractResult::NOT_CREATED:
-        PrintProblem(name, MESSAGE_NOT_CREATED, extract.reason.text);
+        PrintProblem(name, extract.madeEmpty ? MESSAGE_MADE_NOT_WRITTEN : MESSAGE_NOT_CREATED, extract.reason.text);
         break;
     case ExtractResult::WRITE_FAILED:
         PrintProblem(name, MESSAGE_WRITE_FAILED, extract.reason.text);

@@ -43,6 +43,7 @@ ExtractResult RefusalOf(OutputOpening opening)
     case OutputOpening::MAY_BE_AN_EARLIER_OUTPUT:
         return ExtractResult::MAY_BE_EARLIER;
     case OutputOpening::OPENED:
+    case OutputOpening::MADE_BUT_UNKNOWN:
     case OutputOpening::FAILED:
         break;
     }
@@ -63,6 +64,7 @@ void WriteExtract(CutRun& run, const char* name, int32_t skip, int32_t length, E
     const OutputOpening opening = OpenOutputFile(name, run.files, file, extract.earlier, extract.reason);
     if (opening != OutputOpening::OPENED) {
         extract.result = RefusalOf(opening);
+        extract.madeEmpty = opening == OutputOpening::MADE_BUT_UNKNOWN;
         return;
     }
     // From now on the file is one that this run has written, and no later

@@ -31,7 +31,9 @@ CutRun BeginCutRun(D88File& reader, const char* imagePath, RunOutcome& outcome)
     outcome.imagePath = imagePath != nullptr ? imagePath : "image";
     SilenceStandardError(false);
     BeginStandardOutput(ImageContact::NONE);
-    return CutRun{reader, outcome, ProtectedFiles{}, 0};
+    CutRun run{reader, outcome, ProtectedFiles{}, 0};
+    NoteStandardStreams(run);
+    return run;
 }
 
 int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)

@@ -5,10 +5,14 @@
 
 #include "driver/CutRun.h"
 
-// Takes note of the image that the run's reader has just opened, and of
-// where the standard streams lead. Standard output or standard error that
-// leads to the same file, or to a file that cannot be told apart from it,
-// is kept from writing into it.
+// Asks, once, where standard error and standard output lead, as the run
+// begins and before the image is opened: what was learnt holds for the
+// whole run.
+void NoteStandardStreams(CutRun& run);
+
+// Takes note of the image that the run's reader has just opened. Standard
+// output or standard error that leads to the same file, or to a file that
+// cannot be told apart from it, is kept from writing into it.
 void NoteTheImage(CutRun& run);
 
 // Notes the reader's read error in the outcome and tells it, once, as

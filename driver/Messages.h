@@ -21,6 +21,7 @@
 #define MESSAGE_NOT_FOUND "track %d sector %d not found on the disk%s\n"
 #define MESSAGE_PAST_ADDRESS_LIMIT " (past the 2 GiB that the reader addresses)"
 #define MESSAGE_NOT_CREATED "cannot create the file: %s\n"
+#define MESSAGE_MADE_NOT_WRITTEN "made the file it leads to, but cannot tell which file that is (%s); left empty, not written\n"
 #define MESSAGE_WRITE_FAILED "write failed: %s\n"
 #define MESSAGE_CLOSE_FAILED "close failed: %s\n"
 #define MESSAGE_IS_THE_IMAGE "is the image file itself; not overwritten\n"

@@ -5,6 +5,26 @@ using d88::SameFile;
 
 namespace {
 
+// Whether the stream writes into the opened file, of whatever kind: a
+// pipe, a FIFO, a terminal and a socket mix what both write just as a file
+// does. Only the null device keeps nothing, so both may write there.
+bool LeadsTo(const StreamTarget& stream, const FileIdentity& opened)
+{
+    return stream.writes && stream.identityError == 0 && opened.kind != d88::FileKind::NULL_DEVICE &&
+           SameFile(opened, stream.identity);
+}
+
+// Whether the stream may write into the opened file though the system would
+// not tell which file the stream is: a pipe or a terminal, which the run
+// writes all the same, may be the very pipe, FIFO, terminal or device that
+// was opened. A stream that may reach a file on a disk is kept from writing
+// where it may reach the image, and a disk's file is none of those.
+bool MayLeadTo(const StreamTarget& stream, const FileIdentity& opened)
+{
+    return stream.writes && stream.identityError != 0 && !stream.mayBeADiskFile &&
+           opened.kind == d88::FileKind::OTHER;
+}
+
 // Which protected file the opened one is, or may be; OPENED for none.
 OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& files, const char*& earlier,
                               Reason& reason)
@@ -12,11 +32,17 @@ OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& 
     if (files.imageIsAFile && SameFile(opened, files.image)) {
         return OutputOpening::IS_THE_IMAGE;
     }
-    if (files.standardOutputIsAFile && SameFile(opened, files.standardOutput)) {
+    if (LeadsTo(files.standardOutput, opened)) {
         return OutputOpening::IS_STANDARD_OUTPUT;
     }
-    if (files.standardErrorIsAFile && SameFile(opened, files.standardError)) {
+    if (LeadsTo(files.standardError, opened)) {
         return OutputOpening::IS_STANDARD_ERROR;
+    }
+    const bool mayBeStandardOutput = MayLeadTo(files.standardOutput, opened);
+    if (mayBeStandardOutput || MayLeadTo(files.standardError, opened)) {
+        earlier = mayBeStandardOutput ? "standard output" : "standard error";
+        reason = ReasonOf(mayBeStandardOutput ? files.standardOutput.identityError : files.standardError.identityError);
+        return OutputOpening::MAY_BE_AN_EARLIER_OUTPUT;
     }
     for (int32_t i = 0; i < files.earlierCount; ++i) {
         const EarlierOutput& output = files.earlier[i];
@@ -31,9 +57,18 @@ OutputOpening ProtectedFileOf(const FileIdentity& opened, const ProtectedFiles& 
     return OutputOpening::OPENED;
 }
 
-// Opens `name` for writing without emptying it. `created` tells whether
-// the file was created by this call, and so is new and empty.
-int OpenWithoutEmptying(const char* name, bool& created, Reason& reason)
+// How an output's file came to be open.
+enum class Opened {
+    EXISTING,  // it was there
+    CREATED,   // this call created it, new and empty
+    // The name led to no file, as a symbolic link to a missing one does,
+    // and opening it with creation made the file it leads to, or opened
+    // one that appeared there a moment ago.
+    THROUGH_A_LINK
+};
+
+// Opens `name` for writing without emptying it.
+int OpenWithoutEmptying(const char* name, Opened& opened, Reason& reason)
 {
     OutputRefusal refusal = OutputRefusal::OTHER;
     // An existing file is opened as it is; a missing one is created, and
@@ -41,20 +76,20 @@ int OpenWithoutEmptying(const char* name, bool& created, Reason& reason)
     for (int attempt = 0; attempt < 2; ++attempt) {
         int descriptor = OpenOutputDescriptor(name, OutputCreation::EXISTING, refusal, reason);
         if (descriptor >= 0 || refusal != OutputRefusal::MISSING) {
-            created = false;
+            opened = Opened::EXISTING;
             return descriptor;
         }
         descriptor = OpenOutputDescriptor(name, OutputCreation::NEW, refusal, reason);
         if (descriptor >= 0 || refusal != OutputRefusal::EXISTS) {
-            created = descriptor >= 0;
+            opened = Opened::CREATED;
             return descriptor;
         }
     }
-    // The name is there but leads to no file, as a symbolic link to a
-    // missing one does: opened with creation, it makes the file it leads
-    // to, as a shell's `>` would. That file may have appeared a moment ago
-    // under another name, so it is examined like an existing one.
-    created = false;
+    // The name is there but leads to no file: opened with creation, it
+    // makes the file it leads to, as a shell's `>` would. That file may
+    // have appeared a moment ago under another name, so it is examined
+    // like an existing one.
+    opened = Opened::THROUGH_A_LINK;
     return OpenOutputDescriptor(name, OutputCreation::EITHER, refusal, reason);
 }
 
@@ -71,8 +106,8 @@ OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, Outp
 {
     file = OutputFile{-1, OutputIdentity::UNKNOWN, FileIdentity{}, Reason{}};
     earlier = nullptr;
-    bool created = false;
-    const int descriptor = OpenWithoutEmptying(name, created, reason);
+    Opened opened = Opened::EXISTING;
+    const int descriptor = OpenWithoutEmptying(name, opened, reason);
     if (descriptor < 0) {
         return OutputOpening::FAILED;
     }
@@ -81,11 +116,13 @@ OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, Outp
     // A file that did not exist a moment ago is none of the protected
     // files, and is empty, so it is written even when the system does not
     // tell which file it is; a later output that may be it is refused then.
-    if (!created) {
+    if (opened != Opened::CREATED) {
         if (file.known == OutputIdentity::UNKNOWN) {
             CloseUntouched(descriptor);
             reason = file.unknown;
-            return OutputOpening::FAILED;
+            // Made through a link, it stays, since by now its name may
+            // lead to another file; it is told so.
+            return opened == Opened::THROUGH_A_LINK ? OutputOpening::MADE_BUT_UNKNOWN : OutputOpening::FAILED;
         }
         const OutputOpening kind = file.known == OutputIdentity::KNOWN ? ProtectedFileOf(file.identity, files, earlier, reason)
                                                                        : OutputOpening::OPENED;

@@ -10,6 +10,7 @@
 #include "d88/FileIdentity.h"
 #include "driver/CutTable.h"
 #include "driver/OutputCalls.h"
+#include "driver/StreamKind.h"
 #include "driver/SystemReason.h"
 
 // An output that the run has opened for writing, under its name.
@@ -22,22 +23,22 @@ struct EarlierOutput {
 
 // The files that no extract may be written over: the image, the files
 // that standard output and standard error lead to, which the run writes
-// through descriptors of their own, and the outputs written before. A
-// stream that leads to no file, or to one that could not be identified, is
-// not among them; the run keeps such a stream from writing instead.
+// through descriptors of their own, whatever kind of file they are, and
+// the outputs written before. A stream whose identity is unknown is not
+// among them; the run keeps such a stream from writing where it may reach
+// the image instead.
 struct ProtectedFiles {
-    bool imageIsAFile;  // false for a device, which no disk file can be
+    bool imageIsAFile;  // false for a device that has no identity, which no disk file can be
     d88::FileIdentity image;
-    bool standardOutputIsAFile;
-    d88::FileIdentity standardOutput;
-    bool standardErrorIsAFile;
-    d88::FileIdentity standardError;
+    StreamTarget standardOutput;
+    StreamTarget standardError;
     int32_t earlierCount;
     EarlierOutput earlier[CUT_ROW_COUNT];
 };
 
 // What opening an output came to. An output refused for an earlier one
-// comes with that one's name.
+// comes with that one's name; one that may be a standard stream whose file
+// the system would not tell, with the stream's name in its place.
 enum class OutputOpening {
     OPENED,
     IS_THE_IMAGE,
@@ -45,6 +46,9 @@ enum class OutputOpening {
     IS_STANDARD_ERROR,
     IS_AN_EARLIER_OUTPUT,
     MAY_BE_AN_EARLIER_OUTPUT,
+    // The name led to no file, and opening it made the file that it leads
+    // to, which the system would not identify: left as made, empty.
+    MADE_BUT_UNKNOWN,
     FAILED
 };
 
@@ -62,13 +66,16 @@ struct OutputFile {
 // Opens the file `name` for writing, creating it when it does not exist.
 // An existing file is opened without emptying it and compared with the
 // protected files: if it is one of them (by the same name, a symbolic link
-// or a hard link), or may be an earlier output, it is closed untouched and
+// or a hard link, whatever kind of file it is; the null device, which
+// keeps nothing, may be standard output and standard error as well), or
+// may be an earlier output, it is closed untouched and
 // `earlier` names that output where there is one; for one that it may be,
 // `reason` tells why that output's identity is unknown. It is emptied last, when
 // nothing short of writing can fail any more. The name is never looked at
 // apart from opening it, so no link that appears or goes in between can
 // lead the emptying to a protected file. FAILED comes with the system's
-// reason and leaves the directory as it was.
+// reason and leaves the directory as it was; MADE_BUT_UNKNOWN with the
+// system's reason too, and the file that the link led to made and empty.
 OutputOpening OpenOutputFile(const char* name, const ProtectedFiles& files, OutputFile& file, const char*& earlier,
                              Reason& reason);
 

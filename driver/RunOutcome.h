@@ -19,14 +19,16 @@ enum class ExtractResult {
     WRITTEN,             // read and written in full
     CUT_SHORT,           // written at full size; only `delivered` bytes were read, the rest is zero
     NOT_FOUND,           // the run's first sector is not on the disk: no file is touched
-    NOT_CREATED,         // the file could not be opened or created (`reason`): it is as it was
+    NOT_CREATED,         // the file could not be opened or created (`reason`): it is as it was, unless `madeEmpty`
     WRITE_FAILED,        // `reason`; the file holds what was written before the failure
     CLOSE_FAILED,        // `reason`; the data may not have reached the file
     IS_THE_IMAGE,        // refused, untouched
     IS_STANDARD_OUTPUT,  // refused, untouched
     IS_STANDARD_ERROR,   // refused, untouched
     SAME_AS_EARLIER,     // refused, untouched: the same file as the output `earlier`
-    MAY_BE_EARLIER,      // refused, untouched: cannot be told apart from `earlier`, whose identity is unknown (`reason`)
+    // refused, untouched: cannot be told apart from `earlier`, whose identity is unknown (`reason`): an
+    // earlier output, or "standard output" or "standard error" on a pipe or a terminal
+    MAY_BE_EARLIER,
 };
 
 struct ExtractOutcome {
@@ -38,6 +40,10 @@ struct ExtractOutcome {
     int32_t delivered;      // bytes of the run that were read
     bool pastAddressLimit;  // the run stopped at the last position that the reader addresses
     Reason reason;          // for NOT_CREATED, WRITE_FAILED, CLOSE_FAILED and MAY_BE_EARLIER
+    // NOT_CREATED after all: the name led to no file, and opening it made
+    // the file that it leads to, which could not be identified (`reason`)
+    // and so was left empty, not written.
+    bool madeEmpty;
     const char* earlier;    // for SAME_AS_EARLIER and MAY_BE_EARLIER
 };
 

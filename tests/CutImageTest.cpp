@@ -3,14 +3,18 @@
 // the second.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <pty.h>
 #include <unistd.h>
 #endif
 
@@ -165,6 +169,63 @@ TEST(CutImageTest, ANullPathIsAnOpenFailureWithAReason)
     EXPECT_STRNE(std::strerror(0), g_outcome.openFailure.text);
     EXPECT_STREQ(std::strerror(g_outcome.openFailure.error), g_outcome.openFailure.text);
 }
+
+#ifndef _WIN32
+
+// Cause: to learn the terminal's character set, the open failure's line set
+// the locale's character type from the environment and then to "C", so a
+// caller at C.UTF-8 was at "C" after a run on a missing image. Fix: the
+// environment's locale is read into an object of its own, and the
+// process's locale is never changed.
+TEST(CutImageTest, TheCallersLocaleIsKeptThroughEveryRun)
+{
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no locale C.UTF-8 here";
+    }
+    const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+    // Standard error on a terminal, where the line's form depends on the
+    // environment's locale, which says otherwise than the caller's.
+    int terminal = -1;
+    int user = -1;
+    ASSERT_EQ(0, openpty(&terminal, &user, nullptr, nullptr, nullptr));
+    const char* const before = std::getenv("LC_ALL");
+    const std::string environment = before != nullptr ? before : "";
+    setenv("LC_ALL", "C", 1);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(user, 2);
+    const ScratchDir dir;
+    static RunOutcome outcome;
+    const std::string missing = (dir / "missing.d88").string();
+    const fs::path image = dir / "image.d88";
+    WriteFile(image, StandardDisk(80).Build());
+    fs::create_directory(dir / "out");
+    const int first = CutImage(g_reader, missing.c_str(), outcome);
+    const std::string afterTheFirst = std::setlocale(LC_CTYPE, nullptr);
+    const int second = CutImageIn(dir / "out", image, false);
+    const std::string afterTheSecond = std::setlocale(LC_CTYPE, nullptr);
+    const int third = CutImage(g_reader, missing.c_str(), outcome);
+    const std::string afterTheThird = std::setlocale(LC_CTYPE, nullptr);
+    dup2(saved, 2);
+    close(saved);
+    close(user);
+    close(terminal);
+    if (before != nullptr) {
+        setenv("LC_ALL", environment.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+
+    EXPECT_EQ(EXIT_USAGE_OR_OPEN, first);
+    EXPECT_EQ(EXIT_ALL_EXTRACTED, second);
+    EXPECT_EQ(EXIT_USAGE_OR_OPEN, third);
+    EXPECT_EQ(kept, afterTheFirst);
+    EXPECT_EQ(kept, afterTheSecond);
+    EXPECT_EQ(kept, afterTheThird);
+}
+
+#endif
 
 }  // namespace
 }  // namespace d88test

@@ -174,6 +174,45 @@ int FirstDescriptor(const std::string& line)
     return end != start && (*end == ',' || *end == ')') ? static_cast<int>(descriptor) : -1;
 }
 
+// The calls by which a run asks which file a standard stream is: their
+// system call, and the numbers of the first and the last of them among
+// that call's, in a run through pipes; `first` is 0 when there is none.
+struct StreamLooks {
+    std::string call;
+    int first = 0;
+    int last = 0;
+    bool adjacent = true;  // no call of the kind on another descriptor lies between
+};
+
+StreamLooks LooksAtStream(const std::string& strace, const Bytes& image, int descriptor = 2)
+{
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    const fs::path trace = tool.In() / "trace";
+    (void)RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=newfstatat,fstat", D88CUT_PATH,
+                                          tool.ImagePath()},
+                                 tool.Out());
+    const std::vector<std::string> lines = TraceLines(trace);
+    StreamLooks looks;
+    looks.call = std::any_of(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; })
+                     ? "newfstatat"
+                     : "fstat";
+    int calls = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind(looks.call + "(", 0) != 0) {
+            continue;
+        }
+        ++calls;
+        if (FirstDescriptor(line) == descriptor) {
+            looks.adjacent = looks.adjacent && (looks.last == 0 || looks.last == calls - 1);
+            looks.first = looks.first == 0 ? calls : looks.first;
+            looks.last = calls;
+        }
+    }
+    return looks;
+}
+
 // The outputs' descriptors, followed through a trace line by line.
 class OutputDescriptors {
 public:
@@ -360,7 +399,66 @@ protected:
         return "";
     }
 
+    // The same fault again while the one look at standard error fails,
+    // with standard error on a pipe and on a file. A pipe cannot be the
+    // image, which the system tells without that look: the run tells just
+    // what it told before. A file of unknown identity may be the image: it
+    // gets nothing, and the run fails. Not for a fault in the look's own
+    // call, which the sweep of that call covers, nor in a seek, which the
+    // run then also makes on the pipe, so that the faults fall elsewhere,
+    // nor where only the outputs' calls are tampered with.
+    void CheckWithStandardErrorUnknown(const ToolRun& first, const std::string& inject,
+                                       const ProgramResult& throughPipes)
+    {
+        const std::string syscall = GetParam().syscall;
+        if (looks.first == 0 || GetParam().outputsOnly || syscall == looks.call || syscall == "lseek" ||
+            throughPipes.exitStatus == 1) {
+            return;
+        }
+        const std::vector<std::string> lookFails = {"-e", "inject=" + looks.call + ":error=EIO:when=" +
+                                                              std::to_string(looks.first)};
+        ToolRun piped;
+        Prepare(piped);
+        std::vector<std::string> arguments = StraceArguments(inject, piped);
+        arguments.insert(arguments.begin(), lookFails.begin(), lookFails.end());
+        ProgramResult onAPipe =
+            RunProgramThroughPipes(strace, arguments, piped.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+        // The lines name the image by its path, which is another here.
+        for (size_t at = onAPipe.err.find(piped.ImagePath()); at != std::string::npos;
+             at = onAPipe.err.find(piped.ImagePath(), at + first.ImagePath().size())) {
+            onAPipe.err.replace(at, piped.ImagePath().size(), first.ImagePath());
+        }
+        EXPECT_EQ(throughPipes.exitStatus, onAPipe.exitStatus) << "standard error on a pipe, its look failing";
+        EXPECT_EQ(throughPipes.err, onAPipe.err) << "standard error on a pipe, its look failing";
+        EXPECT_EQ(throughPipes.out, onAPipe.out) << "standard error on a pipe, its look failing";
+
+        ToolRun logged;
+        Prepare(logged);
+        const fs::path log = logged.In() / "err.log";
+        Streams streams;
+        streams.err = StandardError::APPENDED_TO_FILE;
+        streams.file = log.string();
+        arguments = StraceArguments(inject, logged);
+        arguments.insert(arguments.begin(), lookFails.begin(), lookFails.end());
+        const ProgramResult inALog = RunProgram(strace, arguments, logged.Out(), "", false, streams);
+        EXPECT_EQ(2, inALog.exitStatus) << "standard error on a file, its look failing";
+        EXPECT_EQ(Bytes(), ReadFile(log).value_or(Bytes{'?'})) << "the log may be the image";
+        EXPECT_EQ(image, ReadFile(logged.ImagePath()).value_or(Bytes())) << "the image changed";
+        for (const std::string& entry : ListDir(logged.Out())) {
+            EXPECT_EQ(1u, clean.files.count(entry)) << "unexpected file " << entry;
+        }
+    }
+
+    void SetUp() override
+    {
+        UnderStrace::SetUp();
+        if (!IsSkipped()) {
+            looks = LooksAtStream(strace, image);
+        }
+    }
+
     const Bytes image = d88images::DecoyImage();
+    StreamLooks looks;
     const Expected clean = ExpectFromStandardDisk(EVERY_SECTOR);
     const std::map<std::string, Bytes> earlier = {{"OP", Filled(100, 0x4F)}, {"END", Filled(5000, 0x45)}};
 };
@@ -553,6 +651,7 @@ TEST_P(FaultInjectionSweep, EveryFailureIsToldAndHarmsNothing)
             }
         }
         CheckToldInALog(tool, inject, result);
+        CheckWithStandardErrorUnknown(tool, inject, result);
     }
     std::cout << "[  SWEEP   ] " << c.syscall << " " << c.errorName << ": " << calls << " faults injected: "
               << reported << " reported (status 2), " << openFailures << " as an image that cannot be opened, "
@@ -1054,6 +1153,149 @@ TEST_P(ToldFaultTest, GivesExactlyItsOutcome)
 
 INSTANTIATE_TEST_SUITE_P(Faults, ToldFaultTest, ::testing::ValuesIn(TOLD_FAULTS),
                          [](const ::testing::TestParamInfo<ToldFaultCase>& info) { return std::string(info.param.name); });
+
+struct UnknownStandardErrorCase {
+    const char* name;
+    bool onAPipe;  // otherwise on a log file, as with `2>>err.log`
+};
+
+class UnknownStandardErrorTest : public UnderStrace<::testing::TestWithParam<UnknownStandardErrorCase>> {};
+
+// Cause: each standard stream was looked at twice, once for its kind and
+// once for its identity, and a failure of either look took it for a file
+// that may be the image: on a pipe, or on a log whose first look had
+// worked, the run told nothing and ended with status 2. Fix: each stream is
+// looked at once, as the run begins; a pipe whose look fails is still told
+// from a file by other means and gets every line, and only a file that
+// cannot be told apart from the image gets none.
+TEST_P(UnknownStandardErrorTest, IsLookedAtOnceAndAPipeStillGetsTheLines)
+{
+    DiskImage disk = StandardDisk(80);
+    disk.RemoveTrack(37);
+    const Bytes image = disk.Build();
+    const StreamLooks looks = LooksAtStream(strace, image);
+    ASSERT_NE(0, looks.first) << "the trace shows no look at standard error";
+    EXPECT_EQ(looks.first, looks.last) << "standard error is looked at more than once";
+    ASSERT_TRUE(looks.adjacent);
+
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    // On a pipe, the look and the call after it fail: there the run looked
+    // a second time when the first look failed, and now it looks at
+    // standard output, also a pipe.
+    const int last = GetParam().onAPipe ? looks.first + 1 : looks.last;
+    const std::vector<std::string> arguments = {
+        "-qq", "-o", "/dev/null", "-e",
+        "inject=" + looks.call + ":error=EIO:when=" + std::to_string(looks.first) + ".." + std::to_string(last),
+        D88CUT_PATH, tool.ImagePath()};
+    Expected expected = ExpectFromStandardDisk([](int track, int) { return track != 37; });
+    ASSERT_EQ(2, expected.exitStatus);
+    ASSERT_NE("", expected.err);
+    if (GetParam().onAPipe) {
+        tool.Check(RunProgramThroughPipes(strace, arguments, tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS),
+                   expected);
+        return;
+    }
+    const fs::path log = tool.In() / "err.log";
+    Streams streams;
+    streams.err = StandardError::APPENDED_TO_FILE;
+    streams.file = log.string();
+    const ProgramResult result = RunProgram(strace, arguments, tool.Out(), "", false, streams);
+    EXPECT_EQ(Bytes(), ReadFile(log).value_or(Bytes{'?'})) << "the log may be the image";
+    expected.err = "";
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardError, UnknownStandardErrorTest,
+    ::testing::Values(UnknownStandardErrorCase{"OnAPipe", true}, UnknownStandardErrorCase{"OnALogFile", false}),
+    [](const ::testing::TestParamInfo<UnknownStandardErrorCase>& info) { return std::string(info.param.name); });
+
+class DanglingLinkTest : public UnderStrace<> {};
+
+// Cause: when the file that a dangling link led to had been made and the
+// system would not identify it, the line said that the file could not be
+// created, while the empty target stayed. Fix: the line says that the file
+// was made and left empty, not written; it is still not removed by name.
+TEST_F(DanglingLinkTest, ATargetMadeButNotIdentifiedIsToldAsLeftEmpty)
+{
+    const Bytes image = StandardDisk(80).Build();
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    fs::create_symlink("target", tool.Out() / "OP");
+    // The status asked of the descriptor that made the link's target.
+    const fs::path trace = tool.In() / "trace";
+    ASSERT_EQ(0, RunProgramThroughPipes(strace, {"-qq", "-o", trace.string(), "-e", "trace=openat,newfstatat,fstat",
+                                                 D88CUT_PATH, tool.ImagePath()},
+                                        tool.Out())
+                     .exitStatus);
+    const std::vector<std::string> lines = TraceLines(trace);
+    const bool newfstatat = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("newfstatat(", 0) == 0; });
+    const std::string call = newfstatat ? "newfstatat" : "fstat";
+    long long made = -1;
+    int statusCalls = 0;
+    int madeStatus = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("openat(", 0) == 0 && line.find("\"OP\"") != std::string::npos &&
+            line.find("O_CREAT") != std::string::npos && line.find("O_EXCL") == std::string::npos) {
+            made = Returned(line);
+        } else if (line.rfind(call + "(", 0) == 0) {
+            ++statusCalls;
+            if (madeStatus == 0 && made >= 0 && FirstDescriptor(line) == made) {
+                madeStatus = statusCalls;
+            }
+        }
+    }
+    ASSERT_NE(0, madeStatus) << "the trace shows no status of the link's target";
+    for (const std::string& name : ListDir(tool.Out())) {
+        fs::remove(tool.Out() / name);
+    }
+    fs::create_symlink("target", tool.Out() / "OP");
+
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EIO:when=" + std::to_string(madeStatus),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = "d88cut: OP: made the file it leads to, but cannot tell which file that is (" +
+                   std::string(std::strerror(EIO)) + "); left empty, not written\n";
+    expected.files.erase("OP");
+    expected.files["target"] = Bytes();
+    expected.otherEntries = {"OP"};
+    tool.Check(result, expected);
+    EXPECT_TRUE(fs::is_symlink(tool.Out() / "OP"));
+}
+
+class UnknownStandardOutputPipeTest : public UnderStrace<> {};
+
+// Cause: with standard output on a pipe that the system would not
+// identify, an output linked to /dev/stdout could not be compared with it,
+// and its extract went into the pipe between the cutting lines. Fix: a
+// pipe, FIFO, terminal or device that is opened as an output while a
+// stream on a pipe or a terminal is of unknown identity may be that
+// stream, and is not written.
+TEST_F(UnknownStandardOutputPipeTest, AnOutputThatMayBeItIsNotWritten)
+{
+    const Bytes image = StandardDisk(80).Build();
+    const StreamLooks looks = LooksAtStream(strace, image, 1);
+    ASSERT_NE(0, looks.first) << "the trace shows no look at standard output";
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), image);
+    fs::create_symlink("/dev/stdout", tool.Out() / "OP");
+    const ProgramResult result = RunProgramThroughPipes(
+        strace, {"-qq", "-o", "/dev/null", "-e", "inject=" + looks.call + ":error=EIO:when=" + std::to_string(looks.first),
+                 D88CUT_PATH, tool.ImagePath()},
+        tool.Out(), Streams(), RUN_TIME_LIMIT_SECONDS);
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    expected.err = "d88cut: OP: cannot be told apart from standard output (" + std::string(std::strerror(EIO)) +
+                   "); not written\n";
+    expected.files.erase("OP");
+    expected.otherEntries = {"OP"};
+    tool.Check(result, expected);
+}
 
 }  // namespace
 }  // namespace d88test

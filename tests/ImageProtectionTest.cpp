@@ -3,13 +3,19 @@
 // refused, and the image keeps every byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "tests/harness/ToolRun.h"
+#include "tests/model/ByteMatch.h"
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -262,6 +268,93 @@ INSTANTIATE_TEST_SUITE_P(
         OntoAnOutputCase{"StandardError", StandardOutput::CAPTURED, StandardError::APPENDED_TO_FILE}),
     [](const ::testing::TestParamInfo<OntoAnOutputCase>& info) { return std::string(info.param.name); });
 
+enum class StreamFile { FIFO, OUTPUT_PIPE, ERROR_PIPE, FULL_DEVICE, NULL_DEVICE };
+
+struct StreamOfAnyKindCase {
+    const char* name;
+    StreamFile stream;
+    const char* output;  // the row whose name leads to the stream's file
+    const char* target;  // where its symbolic link leads, or null for the FIFO made under its name
+};
+
+class AnOutputThatIsAStreamOfAnyKindTest : public ::testing::TestWithParam<StreamOfAnyKindCase> {};
+
+// Cause: only regular files and block devices were compared with the
+// standard streams, so a FIFO, a pipe or a terminal that was standard
+// output or standard error took an extract between the lines. Fix: an
+// output is compared with both streams whatever kind of file it is; the
+// null device alone, which keeps nothing, may be written.
+TEST_P(AnOutputThatIsAStreamOfAnyKindTest, IsNotWrittenUnlessItIsTheNullDevice)
+{
+    const StreamOfAnyKindCase& c = GetParam();
+    if (c.stream == StreamFile::FULL_DEVICE && !fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    const fs::path output = tool.Out() / c.output;
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.files.erase(c.output);
+    expected.otherEntries = {c.output};
+    expected.exitStatus = 2;
+    if (c.target != nullptr) {
+        fs::create_symlink(c.target, output);
+    } else {
+        ASSERT_EQ(0, mkfifo(output.c_str(), 0600));
+    }
+    std::string fromTheFifo;
+    std::thread reader;
+    ProgramResult result;
+    switch (c.stream) {
+    case StreamFile::FIFO:
+        // As `cat OP >log & d88cut img.d88 >OP`.
+        reader = std::thread([&fromTheFifo, output] {
+            const Bytes got = ReadFile(output).value_or(Bytes());
+            fromTheFifo.assign(got.begin(), got.end());
+        });
+        tool.streams.out = StandardOutput::APPENDED_TO_FILE;
+        tool.streams.file = output.string();
+        result = tool.RunWithArgs({tool.ImagePath()});
+        reader.join();
+        EXPECT_EQ(expected.out, fromTheFifo) << "the FIFO's reader got more than the cutting lines";
+        expected.out = "";
+        expected.err = "d88cut: OP: is standard output; not written\n";
+        break;
+    case StreamFile::OUTPUT_PIPE:
+        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        expected.err = "d88cut: OP: is standard output; not written\n";
+        break;
+    case StreamFile::ERROR_PIPE:
+        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        expected.err = "d88cut: OVER: is standard error; not written\n";
+        break;
+    case StreamFile::FULL_DEVICE:
+        tool.streams.out = StandardOutput::DEV_FULL;
+        result = tool.RunWithArgs({tool.ImagePath()});
+        expected.out = "";
+        expected.err = "d88cut: OP: is standard output; not written\n"
+                       "d88cut: standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+        break;
+    case StreamFile::NULL_DEVICE:
+        tool.streams.out = StandardOutput::APPENDED_TO_FILE;
+        tool.streams.file = "/dev/null";
+        result = tool.RunWithArgs({tool.ImagePath()});
+        expected.out = "";
+        expected.exitStatus = 0;
+        break;
+    }
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnOutputThatIsAStreamOfAnyKindTest,
+    ::testing::Values(StreamOfAnyKindCase{"FifoAsStandardOutput", StreamFile::FIFO, "OP", nullptr},
+                      StreamOfAnyKindCase{"PipeAsStandardOutput", StreamFile::OUTPUT_PIPE, "OP", "/dev/stdout"},
+                      StreamOfAnyKindCase{"PipeAsStandardError", StreamFile::ERROR_PIPE, "OVER", "/proc/self/fd/2"},
+                      StreamOfAnyKindCase{"FullDeviceAsStandardOutput", StreamFile::FULL_DEVICE, "OP", "/dev/full"},
+                      StreamOfAnyKindCase{"NullDeviceAsStandardOutput", StreamFile::NULL_DEVICE, "OP", "/dev/null"}),
+    [](const ::testing::TestParamInfo<StreamOfAnyKindCase>& info) { return std::string(info.param.name); });
+
 struct OneFileCase {
     const char* name;
     Route route;
@@ -390,6 +483,137 @@ INSTANTIATE_TEST_SUITE_P(
                       DescriptorLimitCase{"SymlinksToTheImage", Outputs::SYMLINKS_TO_THE_IMAGE},
                       DescriptorLimitCase{"HardLinksToAnEarlierOutput", Outputs::HARD_LINKS_TO_OP}),
     [](const ::testing::TestParamInfo<DescriptorLimitCase>& info) { return std::string(info.param.name); });
+
+#ifdef __linux__
+
+// A loop device that root sets up over a file, read and write, detached
+// when the test ends; `Skip` tells why there is none.
+class LoopDevice {
+public:
+    LoopDevice(const fs::path& file, const fs::path& dir, bool partitions = false)
+    {
+        if (geteuid() != 0) {
+            m_skip = "setting up a loop device needs root";
+            return;
+        }
+        std::vector<std::string> arguments = {"--find", "--show"};
+        if (partitions) {
+            arguments.push_back("--partscan");
+        }
+        arguments.push_back(file.string());
+        const ProgramResult attached = RunProgramDirectly("losetup", arguments, dir);
+        if (attached.exitStatus != 0 || attached.out.empty()) {
+            m_skip = "no loop device could be set up here (losetup ended with status " +
+                     std::to_string(attached.exitStatus) + "): " + attached.err;
+            return;
+        }
+        m_path = attached.out.substr(0, attached.out.find('\n'));
+    }
+    ~LoopDevice()
+    {
+        if (!m_path.empty()) {
+            EXPECT_EQ(0, RunProgramDirectly("losetup", {"--detach", m_path}, "/").exitStatus);
+        }
+    }
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+
+    const std::string& Skip() const { return m_skip; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_skip;
+    std::string m_path;
+};
+
+enum class LoopRoute { OUTPUT_LINKED_TO_THE_DEVICE, IMAGE_GIVEN_AS_THE_DEVICE, STANDARD_OUTPUT_ON_THE_DEVICE };
+
+struct LoopCase {
+    const char* name;
+    LoopRoute route;
+};
+
+class LoopDeviceOverTheImageTest : public ::testing::TestWithParam<LoopCase> {};
+
+// Cause: a block device was identified by its own node alone, so a loop
+// device over the image was another file: `ln -s /dev/loop0 OP` wrote OP
+// over the image's header, `d88cut /dev/loop0` truncated a hard link of
+// the image, and `>/dev/loop0` took the cutting lines. Fix: a loop device
+// is identified as the file behind it too, both ways round.
+TEST_P(LoopDeviceOverTheImageTest, IsTheImageBothWaysRound)
+{
+    ToolRun tool;
+    const Bytes image = StandardDisk(80).Build();
+    WriteFile(tool.ImagePath(), image);
+    const LoopDevice loop(tool.ImagePath(), tool.In());
+    if (!loop.Skip().empty()) {
+        GTEST_SKIP() << loop.Skip();
+    }
+    Expected expected = ExpectFromStandardDisk(EVERY_SECTOR);
+    expected.exitStatus = 2;
+    std::string argument = tool.ImagePath();
+    switch (GetParam().route) {
+    case LoopRoute::OUTPUT_LINKED_TO_THE_DEVICE:
+        fs::create_symlink(loop.Path(), tool.Out() / "OP");
+        expected.files.erase("OP");
+        expected.otherEntries = {"OP"};
+        expected.err = IsTheImageLine("OP");
+        break;
+    case LoopRoute::IMAGE_GIVEN_AS_THE_DEVICE:
+        fs::create_hard_link(tool.ImagePath(), tool.Out() / "OVER");
+        argument = loop.Path();
+        expected.files["OVER"] = image;
+        expected.err = IsTheImageLine("OVER");
+        break;
+    case LoopRoute::STANDARD_OUTPUT_ON_THE_DEVICE:
+        // As `1<>/dev/loop0`, which writes from the device's first byte.
+        tool.streams.out = StandardOutput::READ_WRITE_ON_FILE;
+        tool.streams.file = loop.Path();
+        expected.out = "";
+        expected.err = "d88cut: standard output: is the image file itself; not written\n";
+        break;
+    }
+    const ProgramResult result = tool.RunWithArgs({argument});
+    EXPECT_TRUE(BytesEqual(image, ReadFile(tool.ImagePath()).value_or(Bytes()))) << "the image changed";
+    tool.Check(result, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, LoopDeviceOverTheImageTest,
+    ::testing::Values(LoopCase{"OutputLinkedToTheDevice", LoopRoute::OUTPUT_LINKED_TO_THE_DEVICE},
+                      LoopCase{"ImageGivenAsTheDevice", LoopRoute::IMAGE_GIVEN_AS_THE_DEVICE},
+                      LoopCase{"StandardOutputOnTheDevice", LoopRoute::STANDARD_OUTPUT_ON_THE_DEVICE}),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+// A partition of a loop device over the image is the image too: its bytes
+// are the file's. The image's header holds a partition table in the part
+// of its track table that the standard disk leaves unused.
+TEST(ImageProtectionTest, APartitionOfALoopDeviceOverTheImageIsTheImage)
+{
+    ToolRun tool;
+    Bytes image = StandardDisk(80).Build();
+    // One partition of sectors 8 to 107, in the table's first entry.
+    const uint8_t entry[16] = {0, 0, 0, 0, 0x83, 0, 0, 0, 8, 0, 0, 0, 100, 0, 0, 0};
+    std::copy(entry, entry + 16, image.begin() + 446);
+    image[510] = 0x55;
+    image[511] = 0xAA;
+    WriteFile(tool.ImagePath(), image);
+    const LoopDevice loop(tool.ImagePath(), tool.In(), true);
+    if (!loop.Skip().empty()) {
+        GTEST_SKIP() << loop.Skip();
+    }
+    const std::string partition = loop.Path() + "p1";
+    if (!fs::is_block_file(partition)) {
+        GTEST_SKIP() << "the system made no partition " << partition << " of the loop device";
+    }
+    fs::create_symlink(partition, tool.Out() / "OP");
+    const ProgramResult result = tool.RunWithArgs({tool.ImagePath()});
+    EXPECT_TRUE(BytesEqual(image, ReadFile(tool.ImagePath()).value_or(Bytes()))) << "the image changed";
+    EXPECT_EQ(2, result.exitStatus);
+    EXPECT_NE(std::string::npos, result.err.find(IsTheImageLine("OP"))) << result.err;
+}
+
+#endif
 
 // With standard error on the image, a run with nothing to tell still fails:
 // the status is all that can tell the fault.

@@ -1,6 +1,7 @@
 // The open-failure line as a person reads it: on a terminal it is written
 // in the terminal's character set, while a file or a pipe gets the fixed
-// Shift-JIS bytes that the tool has always written there.
+// Shift-JIS bytes that the tool has always written there. And a terminal
+// that is standard error gets the lines alone, never an extract.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -32,16 +33,20 @@ const char UTF8_LINE[] =
     "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3"
     "\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n";
 
-// Runs the program on `image` with standard error on a new terminal and
-// returns what the terminal showed, its line ends made plain again.
-std::string RunOnATerminal(const std::string& image, const char* locale, const std::string& locales, int& status)
+// Runs the program on `image` in `dir` with standard error on a new
+// terminal and returns what the terminal showed, its line ends made plain
+// again. `locales`, when not empty, is where the program finds its locales.
+std::string RunOnATerminal(const std::string& image, const char* locale, const std::string& locales, int& status,
+                           const fs::path& dir = "/")
 {
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         // Only standard error stays on the terminal.
         const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
         const char* const argv[] = {D88CUT_PATH, image.c_str(), nullptr};
         const std::string all = std::string("LC_ALL=") + locale;
         const std::string path = "LOCPATH=" + locales;
@@ -126,6 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // A locale that the system does not have.
                       TerminalCase{"NotInstalled", "xx_YY.UTF-8", ""}),
     [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+// Cause: only regular files and block devices were compared with the
+// standard streams, so with standard error on a terminal an output linked
+// to /proc/self/fd/2 put its 12800 bytes on the terminal. Fix: an output
+// that is the terminal of standard error is not written.
+TEST(AnOutputThatIsTheTerminalTest, IsNotWritten)
+{
+    if (RunsWrapped()) {
+        GTEST_SKIP() << "the program runs under a wrapper or an emulator here, which the terminal would see too";
+    }
+    ToolRun tool;
+    WriteFile(tool.ImagePath(), StandardDisk(80).Build());
+    fs::create_symlink("/proc/self/fd/2", tool.Out() / "OVER");
+    int status = -1;
+    const std::string shown = RunOnATerminal(tool.ImagePath(), "C.UTF-8", "", status, tool.Out());
+    EXPECT_EQ(2, status);
+    EXPECT_EQ("d88cut: OVER: is standard error; not written\n", shown);
+    EXPECT_TRUE(fs::is_symlink(tool.Out() / "OVER"));
+}
 
 // Through a pipe, as scripts and logs take it, the fixed 30 bytes stay,
 // whatever the locale says.

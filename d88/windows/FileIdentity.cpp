@@ -7,8 +7,22 @@
 
 namespace d88 {
 
-int IdentifyDescriptor(int descriptor, FileIdentity& identity)
+namespace {
+
+// The bytes that the file holds; 0 where the system would not tell.
+uint64_t SizeOf(HANDLE handle)
 {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(handle, &size) && size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0;
+}
+
+}  // namespace
+
+// Windows tells no file behind a device, and gives a device no identity at
+// all, so every identity here is of a file on a disk.
+int IdentifyDescriptor(int descriptor, FileIdentity& identity, uint64_t& contents)
+{
+    contents = 0;
     const intptr_t osHandle = _get_osfhandle(descriptor);
     if (osHandle == -1) {
         return EBADF;
@@ -31,8 +45,8 @@ int IdentifyDescriptor(int descriptor, FileIdentity& identity)
             low |= static_cast<uint64_t>(id.FileId.Identifier[i]) << (8 * i);
             high |= static_cast<uint64_t>(id.FileId.Identifier[8 + i]) << (8 * i);
         }
-        identity.volume = id.VolumeSerialNumber;
-        identity.file = low ^ high;
+        identity = FileIdentity{id.VolumeSerialNumber, low ^ high};
+        contents = SizeOf(handle);
         return 0;
     }
     // Systems before Windows 8 know only the older call.
@@ -40,9 +54,16 @@ int IdentifyDescriptor(int descriptor, FileIdentity& identity)
     if (!GetFileInformationByHandle(handle, &information)) {
         return EIO;
     }
-    identity.volume = information.dwVolumeSerialNumber;
-    identity.file = (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    identity = FileIdentity{information.dwVolumeSerialNumber,
+                            (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    contents = SizeOf(handle);
     return 0;
+}
+
+int IdentifyDescriptor(int descriptor, FileIdentity& identity)
+{
+    uint64_t contents = 0;
+    return IdentifyDescriptor(descriptor, identity, contents);
 }
 
 int IdentifyStream(std::FILE* stream, FileIdentity& identity)

@@ -1,9 +1,9 @@
 #include "driver/Console.h"
 
-#include <clocale>
 #include <cstring>
 
 #include <langinfo.h>
+#include <locale.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -16,12 +16,13 @@ JapaneseForm JapaneseLineForm()
         return JapaneseForm::SHIFT_JIS;
     }
     // The terminal's character set is the one that the user's locale names.
-    // It is asked for here alone, and the program's own locale is put back,
-    // so that nothing else the tool does depends on the environment.
-    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // It is read from a locale object of its own, so that the locale of the
+    // process, which a caller of the run may have set, is never changed.
+    const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) {
         return JapaneseForm::NONE;
     }
-    const char* codeset = nl_langinfo(CODESET);
+    const char* codeset = nl_langinfo_l(CODESET, user);
     JapaneseForm form = JapaneseForm::NONE;
     if (codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0)) {
         form = JapaneseForm::UTF8;
@@ -29,6 +30,6 @@ JapaneseForm JapaneseLineForm()
                                       strcasecmp(codeset, "CP932") == 0 || strcasecmp(codeset, "WINDOWS-31J") == 0)) {
         form = JapaneseForm::SHIFT_JIS;
     }
-    (void)std::setlocale(LC_CTYPE, "C");
+    freelocale(user);
     return form;
 }

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 int OpenOutputDescriptor(const char* name, OutputCreation creation, OutputRefusal& refusal, Reason& reason)
@@ -29,14 +28,13 @@ int OpenOutputDescriptor(const char* name, OutputCreation creation, OutputRefusa
 
 OutputIdentity ExamineOutputDescriptor(int descriptor, d88::FileIdentity& identity, bool& emptiable, Reason& reason)
 {
-    struct stat status;
-    ForgetLastFailure();
-    if (fstat(descriptor, &status) != 0) {
-        reason = LastFailure();
+    uint64_t contents = 0;
+    const int error = d88::IdentifyDescriptor(descriptor, identity, contents);
+    if (error != 0) {
+        reason = ReasonOf(error);
         return OutputIdentity::UNKNOWN;
     }
-    identity = d88::FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    emptiable = S_ISREG(status.st_mode) && status.st_size > 0;
+    emptiable = contents > 0;
     return OutputIdentity::KNOWN;
 }
 
