@@ -29,7 +29,8 @@ D88File::D88File()
       m_trackOffset(),
       m_mediaType(-1),
       m_diskName(),
-      m_stoppedAtAddressLimit(false)
+      m_stoppedAtAddressLimit(false),
+      m_lastMiss(Miss::NONE)
 {
 }
 
@@ -90,6 +91,7 @@ void D88File::ResetToNew()
     m_mediaType = -1;
     std::memset(m_diskName, 0, sizeof m_diskName);
     m_stoppedAtAddressLimit = false;
+    m_lastMiss = Miss::NONE;
 }
 
 bool D88File::Open(const char* path)
@@ -107,6 +109,7 @@ bool D88File::Open(const char* path)
         m_curDisk = -1;
         m_mediaType = -1;
         m_stoppedAtAddressLimit = false;
+        m_lastMiss = Miss::NONE;
         return true;
     }
 

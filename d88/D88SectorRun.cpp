@@ -5,6 +5,10 @@
 int32_t D88File::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                              uint8_t* buffer, int32_t length)
 {
+    // A run that reads nothing leaves no note of an earlier call; one that
+    // reads keeps those of the sector at which it stopped.
+    m_stoppedAtAddressLimit = false;
+    m_lastMiss = Miss::NONE;
     // Beyond size code 23 the sector length 128 << N is no positive signed
     // 32-bit count, so no such run can be read.
     if (n < 0 || n > D88_MAX_SIZE_CODE) {

@@ -83,7 +83,9 @@ int D88Stream::Identify(FileIdentity& identity) const
 
 void D88Stream::NoteError(int error)
 {
-    // Only the first error is kept: later ones are mostly its echoes.
+    // Each is counted, and only the first is kept: later ones are mostly
+    // its echoes. The count wraps, which is defined for an unsigned value.
+    ++m_errorsNoted;
     if (m_firstError == 0) {
         m_firstError = error != 0 ? error : EIO;
     }

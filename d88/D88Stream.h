@@ -64,6 +64,10 @@ public:
     // The errno of the first read or seek of needed bytes that failed with
     // an error since the file was opened; 0 when none has.
     int FirstError() const { return m_firstError; }
+    // How many of those failures there have been since the stream was
+    // made, counting on from 0 after 2^32 - 1: whether one came between
+    // two looks, which the first error alone cannot tell once there is one.
+    uint32_t ErrorsNoted() const { return m_errorsNoted; }
 
     // Seeks to `position`. False when it cannot: the position is negative,
     // no file is open, or the seek fails, which is noted as an error unless
@@ -110,6 +114,7 @@ private:
     // moved it: the position to seek back to when a read is interrupted;
     // -1 when unknown.
     int64_t m_position;
+    uint32_t m_errorsNoted = 0;  // told by ErrorsNoted
     // The C library's buffer: large enough that the tracks of a standard
     // image lie in it for several lookups, so that seeking back to a track
     // costs no read.

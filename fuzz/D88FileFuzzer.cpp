@@ -44,6 +44,18 @@ struct Parameters {
 
 std::string g_imagePath;
 
+// The note of a miss names a cause exactly when a call that asked for
+// `asked` bytes, 1 or more, delivered fewer; a call that looked for
+// nothing (`asked` below 0) names none. The address limit is one cause.
+void CheckMiss(const D88File& reader, int32_t delivered, int32_t asked)
+{
+    const bool missed = reader.LastMiss() != D88File::Miss::NONE;
+    if ((asked > 0 ? missed != (delivered < asked) : missed && asked < 0) ||
+        reader.StoppedAtAddressLimit() != (reader.LastMiss() == D88File::Miss::PAST_ADDRESS_LIMIT)) {
+        std::abort();
+    }
+}
+
 void ExploreReader(const Parameters& p)
 {
     D88File reader;
@@ -69,13 +81,19 @@ void ExploreReader(const Parameters& p)
             }
             for (int32_t at = 0; at + 4 <= listed; at += 4) {
                 const int32_t maxLength = p.Signed16(3) % 2048;
-                reader.ReadSector(track, ids[at], ids[at + 1], ids[at + 2], ids[at + 3],
-                                  g_runBuffer, maxLength);
+                const int32_t delivered =
+                    reader.ReadSector(track, ids[at], ids[at + 1], ids[at + 2], ids[at + 3], g_runBuffer, maxLength);
+                CheckMiss(reader, delivered, maxLength);
             }
-            reader.ReadSector(track, p.Byte(5), p.Byte(6), p.Byte(7), p.Byte(8) % 4, g_runBuffer, 256);
+            const int32_t delivered =
+                reader.ReadSector(track, p.Byte(5), p.Byte(6), p.Byte(7), p.Byte(8) % 4, g_runBuffer, 256);
+            CheckMiss(reader, delivered, 256);
             if (listed >= 4) {
                 const int32_t length = p.Signed16(9) % static_cast<int32_t>(sizeof g_runBuffer);
-                reader.ReadSectors(track, ids[0], ids[1], ids[2], p.Byte(11) % 26 - 1, g_runBuffer, length);
+                const int32_t n = p.Byte(11) % 26 - 1;
+                // A size code outside 0 to 23 looks for nothing.
+                CheckMiss(reader, reader.ReadSectors(track, ids[0], ids[1], ids[2], n, g_runBuffer, length),
+                          n >= 0 && n <= D88_MAX_SIZE_CODE ? length : -1);
             }
         }
     }

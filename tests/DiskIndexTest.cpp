@@ -296,6 +296,7 @@ TEST_P(ReaderStateTest, KeepsNothingOfTheEarlierSelectionButWhatItSays)
     EXPECT_EQ(-1, reader.GetMediaType());
     EXPECT_EQ(c.name, reader.GetDiskName());
     EXPECT_EQ(c.note, reader.StoppedAtAddressLimit());
+    EXPECT_EQ(c.note ? D88File::Miss::PAST_ADDRESS_LIMIT : D88File::Miss::NONE, reader.LastMiss());
     EXPECT_EQ(c.errorTold, reader.GetReadError() != 0) << reader.GetReadError();
     d88::FileIdentity identity{};
     EXPECT_EQ(c.fileOpen ? 0 : ENOENT, reader.IdentifyOpenFile(identity));

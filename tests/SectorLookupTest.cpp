@@ -247,6 +247,132 @@ TEST_P(TruncatedFileTest, TheFileEndingEarlyEndsTheScan)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedFileTest, ::testing::ValuesIn(CUT_CASES), NameFromWhat());
 
+using Miss = D88File::Miss;
+
+// Track 3 of two 256-byte sectors, R1 of data 0x11 and R2 of 0x22, right
+// behind the header, as above: the image of most miss cases.
+DiskImage TwoSectors()
+{
+    return DiskImage().SetTrack(3, {Sector(1, 1, 1, 1, 2, 256, 0x11), Sector(1, 1, 2, 1, 2, 256, 0x22)});
+}
+
+Bytes CutAt(const DiskImage& disk, size_t length)
+{
+    Bytes image = disk.Build();
+    image.resize(length);
+    return image;
+}
+
+// One lookup on an image built in code, and why it delivered less than it
+// was asked for: a cut image tells itself from one that lacks the sector.
+struct MissCase {
+    const char* what;
+    std::function<Bytes()> image;
+    int32_t track;
+    Id sought;
+    int32_t maxLength;
+    int32_t delivered;
+    Miss miss;
+};
+
+std::vector<MissCase> MissCases()
+{
+    const auto whole = [] { return TwoSectors().Build(); };
+    const auto cutAt = [](size_t length) { return [length] { return CutAt(TwoSectors(), length); }; };
+    const auto withTrack = [](Track records) { return [records] { return DiskImage().SetTrack(3, records).Build(); }; };
+    return {
+        {"a sector delivered in full", whole, 3, {1, 1, 2, 1}, 256, 256, Miss::NONE},
+        {"a track index below the table", whole, -1, {1, 1, 1, 1}, 256, 0, Miss::TRACK_UNUSABLE},
+        {"a track index past the table", whole, 164, {1, 1, 1, 1}, 256, 0, Miss::TRACK_UNUSABLE},
+        {"an offset past the disk size", [] { return TwoSectors().DiskSize(687).Build(); }, 3, {1, 1, 1, 1}, 256, 0,
+         Miss::TRACK_UNUSABLE},
+        {"an offset with the top bit set",
+         [] { return TwoSectors().TrackOffset(3, 0x80000000u).DiskSize(0x7FFFFFFFu).Build(); }, 3, {1, 1, 1, 1}, 256,
+         0, Miss::TRACK_UNUSABLE},
+        {"track offset 0", whole, 4, {1, 1, 1, 1}, 256, 0, Miss::TRACK_NOT_IN_IMAGE},
+        {"the file ends where the track starts", cutAt(688), 3, {1, 1, 1, 1}, 256, 0, Miss::FILE_ENDS_BEFORE_TRACK},
+        {"the file ends inside the first header", cutAt(688 + 15), 3, {1, 1, 1, 1}, 256, 0,
+         Miss::FILE_ENDS_BEFORE_TRACK},
+        {"an offset within the disk size past the end of the file",
+         [] { return TwoSectors().TrackOffset(3, 0x10000).DiskSize(0x7FFFFFFFu).Build(); }, 3, {1, 1, 1, 1}, 256, 0,
+         Miss::FILE_ENDS_BEFORE_TRACK},
+        {"the file ends inside an earlier sector's data", cutAt(688 + 16 + 100), 3, {1, 1, 2, 1}, 256, 0,
+         Miss::FILE_ENDS_IN_TRACK},
+        {"the file ends inside the sector's header", cutAt(SECOND_DATA - 1), 3, {1, 1, 2, 1}, 256, 0,
+         Miss::FILE_ENDS_IN_TRACK},
+        {"the first record counts no sectors", withTrack({Sector(1, 1, 1, 1, 0, 256, 0x11)}), 3, {1, 1, 1, 1}, 256, 0,
+         Miss::TRACK_EMPTY},
+        {"a later record counts no sectors",
+         withTrack({Sector(1, 1, 1, 1, 3, 256, 0x11), Sector(1, 1, 2, 1, 0, 256, 0x22), Sector(1, 1, 3, 1, 3, 256, 0)}),
+         3, {1, 1, 3, 1}, 256, 0, Miss::SECTOR_NOT_ON_TRACK},
+        {"no record carries the ID", whole, 3, {1, 1, 9, 1}, 256, 0, Miss::SECTOR_NOT_ON_TRACK},
+        {"records behind the last by count are not the track's", withTrack({Sector(1, 1, 1, 1, 1, 256, 0x11),
+                                                                            Sector(1, 1, 2, 1, 1, 256, 0x22)}),
+         3, {1, 1, 2, 1}, 256, 0, Miss::SECTOR_NOT_ON_TRACK},
+        {"an ID value above 255", whole, 3, {257, 1, 1, 1}, 256, 0, Miss::SECTOR_NOT_ON_TRACK},
+        {"a sector of 100 bytes", withTrack({Sector(1, 1, 1, 1, 1, 100, 0x11)}), 3, {1, 1, 1, 1}, 256, 100,
+         Miss::SECTOR_DATA_SHORT},
+        {"a sector without data", withTrack({Sector(1, 1, 1, 1, 1, 0, 0x11)}), 3, {1, 1, 1, 1}, 256, 0,
+         Miss::SECTOR_DATA_SHORT},
+        {"the file ends inside the sector's data", cutAt(SECOND_DATA + 255), 3, {1, 1, 2, 1}, 256, 255,
+         Miss::FILE_ENDS_IN_SECTOR},
+        {"the file ends inside data longer than asked for", cutAt(688 + 16 + 100), 3, {1, 1, 1, 1}, 128, 100,
+         Miss::FILE_ENDS_IN_SECTOR},
+        {"maxLength 0 of a sector on the track", whole, 3, {1, 1, 1, 1}, 0, 0, Miss::NONE},
+        {"maxLength 0 of a sector not on the track", whole, 3, {1, 1, 9, 1}, 0, 0, Miss::SECTOR_NOT_ON_TRACK},
+        {"maxLength below 0 looks for nothing", whole, 4, {1, 1, 1, 1}, -1, 0, Miss::NONE},
+    };
+}
+
+class MissTest : public SectorLookupTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(MissTest, TellsWhyTheLookupDeliveredLess)
+{
+    const MissCase& c = GetParam();
+    OpenDisk(c.image());
+    int32_t result = 0;
+    // A miss of another kind first: every lookup tells about itself alone.
+    Lookup(c.miss == Miss::TRACK_UNUSABLE ? 4 : 164, {1, 1, 1, 1}, 256, result);
+    ASSERT_NE(c.miss, reader.LastMiss());
+    Lookup(c.track, c.sought, c.maxLength, result);
+    EXPECT_EQ(c.delivered, result);
+    EXPECT_EQ(c.miss, reader.LastMiss());
+    EXPECT_EQ(0, reader.GetReadError());
+    EXPECT_FALSE(reader.StoppedAtAddressLimit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, MissTest, ::testing::ValuesIn(MissCases()), NameFromWhat());
+
+// The note belongs to the last lookup: a selection keeps it, as it keeps
+// the note of the address limit, and an Open, closing too, clears it. With
+// no disk selected every track is one that cannot be used, whatever its
+// stale offset.
+TEST_F(SectorLookupTest, TheMissOutlivesASelectionAndNotAnOpen)
+{
+    ImageFile file(TwoSectors().Build());
+    ASSERT_TRUE(reader.Open(file.Path().c_str()));
+    EXPECT_EQ(Miss::NONE, reader.LastMiss()) << "a new object";
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    ASSERT_EQ(0, reader.ReadSector(3, 1, 1, 9, 1, buffer, 256));
+    ASSERT_EQ(Miss::SECTOR_NOT_ON_TRACK, reader.LastMiss());
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_EQ(Miss::SECTOR_NOT_ON_TRACK, reader.LastMiss()) << "a selection";
+    ASSERT_FALSE(reader.SelectDisk(1));
+    EXPECT_EQ(Miss::SECTOR_NOT_ON_TRACK, reader.LastMiss()) << "a failed selection";
+    EXPECT_EQ(0, reader.ReadSector(4, 1, 1, 1, 1, buffer, 256));
+    EXPECT_EQ(Miss::TRACK_UNUSABLE, reader.LastMiss()) << "no disk selected";
+
+    ASSERT_TRUE(reader.Open(file.Path().c_str()));
+    EXPECT_EQ(Miss::NONE, reader.LastMiss()) << "an Open";
+    EXPECT_EQ(0, reader.ReadSector(3, 1, 1, 1, 1, buffer, 256));
+    EXPECT_EQ(Miss::TRACK_UNUSABLE, reader.LastMiss()) << "opened, with no disk selected";
+    ASSERT_TRUE(reader.Open(nullptr));
+    EXPECT_EQ(Miss::NONE, reader.LastMiss()) << "closing";
+    EXPECT_EQ(0, reader.ReadSector(3, 1, 1, 1, 1, buffer, 256));
+    EXPECT_EQ(Miss::TRACK_UNUSABLE, reader.LastMiss()) << "closed";
+}
+
 class NullBufferTest : public ReaderTest {};
 
 // Cause: a lookup asked for 0 bytes with no buffer copied them with

@@ -145,6 +145,90 @@ std::vector<RunCase> RunCases()
 
 class SectorRunTest : public ReaderTest {};
 
+using Miss = D88File::Miss;
+
+// Where track `track` of a standard disk of 40 tracks starts in its file.
+size_t TrackStart(int track)
+{
+    const Bytes image = StandardDisk(40).Build();
+    return d88::ReadLE32(image.data() + D88_TRACK_TABLE_OFFSET + track * D88_TRACK_ENTRY_SIZE);
+}
+
+// A standard disk of 40 tracks, its file cut `into` bytes into track 36.
+std::function<Bytes()> CutInTrack36(size_t into)
+{
+    return [into] {
+        Bytes image = StandardDisk(40).Build();
+        image.resize(TrackStart(36) + into);
+        return image;
+    };
+}
+
+// The second extract's run, track 34 R5 on for 50 sectors to track 37 R6,
+// and why it stopped: the note tells about the sector at which it did.
+struct RunStopCase {
+    const char* what;
+    std::function<Bytes()> image;
+    int32_t delivered;
+    Miss miss;
+    int32_t n = 1;
+};
+
+constexpr int32_t SECTOR = 256;
+constexpr int32_t BEFORE_TRACK_36 = (12 + 16) * SECTOR;  // track 34 from R5 and track 35
+
+const RunStopCase RUN_STOP_CASES[] = {
+    {"the whole run", [] { return StandardDisk(40).Build(); }, 50 * SECTOR, Miss::NONE},
+    {"the first missing sector of the run", [] { return Without(40, 36, 9).Build(); }, BEFORE_TRACK_36 + 8 * SECTOR,
+     Miss::SECTOR_NOT_ON_TRACK},
+    {"a short sector in the run", [] { return Resized(40, 35, 2, 100).Build(); }, (12 + 1) * SECTOR,
+     Miss::SECTOR_DATA_SHORT},
+    {"a track of the run that is empty",
+     [] {
+         DiskImage disk = StandardDisk(40);
+         disk.TrackAt(36)[0].sectorCount = 0;
+         return disk.Build();
+     },
+     BEFORE_TRACK_36, Miss::TRACK_EMPTY},
+    {"a track of the run not in the image", [] { return StandardDisk(40).TrackOffset(36, 0).Build(); },
+     BEFORE_TRACK_36, Miss::TRACK_NOT_IN_IMAGE},
+    {"the file ends where a track of the run starts", CutInTrack36(0), BEFORE_TRACK_36, Miss::FILE_ENDS_BEFORE_TRACK},
+    {"the file ends among a track's records", CutInTrack36(3 * 272 + 10), BEFORE_TRACK_36 + 3 * SECTOR,
+     Miss::FILE_ENDS_IN_TRACK},
+    {"the file ends inside a sector of the run", CutInTrack36(2 * 272 + 16 + 100), BEFORE_TRACK_36 + 2 * SECTOR,
+     Miss::FILE_ENDS_IN_SECTOR},
+    {"size code 24 looks for nothing", [] { return StandardDisk(40).Build(); }, 0, Miss::NONE, 24},
+};
+
+class RunStopTest : public ReaderTest, public ::testing::WithParamInterface<RunStopCase> {};
+
+TEST_P(RunStopTest, TellsWhyTheRunStoppedWhereItDid)
+{
+    const RunStopCase& c = GetParam();
+    OpenDisk(c.image());
+    Bytes buffer(50 * SECTOR);
+    // A miss of another kind first, which the run does not keep.
+    ASSERT_EQ(0, reader.ReadSector(164, 0, 0, 1, 1, buffer.data(), SECTOR));
+    ASSERT_EQ(Miss::TRACK_UNUSABLE, reader.LastMiss());
+    EXPECT_EQ(c.delivered, reader.ReadSectors(34, 17, 0, 5, c.n, buffer.data(), 50 * SECTOR));
+    EXPECT_EQ(c.miss, reader.LastMiss());
+    EXPECT_EQ(0, reader.GetReadError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunStopTest, ::testing::ValuesIn(RUN_STOP_CASES), NameFromWhat());
+
+// The run that reaches the end of the track table stops at a track that
+// cannot be used; one asked for nothing leaves no note of an earlier call.
+TEST_F(SectorRunTest, ARunPastTheTableAndOneOfNothingSaySo)
+{
+    OpenDisk(DiskImage().SetTrack(162, StandardTrack(162)).SetTrack(163, StandardTrack(163)).Build());
+    Bytes buffer(8192);
+    EXPECT_EQ(4096, reader.ReadSectors(163, 81, 1, 1, 1, buffer.data(), 8192));
+    EXPECT_EQ(Miss::TRACK_UNUSABLE, reader.LastMiss());
+    EXPECT_EQ(0, reader.ReadSectors(163, 81, 1, 1, 1, buffer.data(), 0));
+    EXPECT_EQ(Miss::NONE, reader.LastMiss());
+}
+
 class RunCaseTest : public ReaderTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(RunCaseTest, ReadsConsecutiveSectorsUntilOneIsNotDeliveredInFull)

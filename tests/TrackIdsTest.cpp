@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "tests/model/ByteMatch.h"
 #include "tests/model/CaseNames.h"
@@ -9,6 +10,8 @@
 
 namespace d88test {
 namespace {
+
+using Miss = D88File::Miss;
 
 class TrackIdsTest : public ReaderTest {
 protected:
@@ -83,6 +86,7 @@ TEST_P(FittingIdsTest, ListsOnlyWholeEntriesThatFit)
     int32_t result = 0;
     const Bytes listed = List(GetParam().length, result);
     EXPECT_EQ(GetParam().entries * 4, result);
+    EXPECT_EQ(Miss::NONE, reader.LastMiss()) << "a full buffer is no miss";
     const Bytes all = Ids(order);
     EXPECT_TRUE(BytesEqual(Bytes(all.begin(), all.begin() + GetParam().entries * 4), listed));
 }
@@ -148,17 +152,19 @@ struct CutCase {
     const char* what;
     size_t length;
     std::vector<uint8_t> listed;  // R of the IDs listed
+    Miss miss;                    // why the listing ended before the track's last record
 };
 
 constexpr size_t RECORD = 16 + 256;
 
 const CutCase CUT_CASES[] = {
-    {"no record header at all", 688, {}},
-    {"the first header one byte short", 688 + 15, {}},
-    {"the file ends right after the first header", 688 + 16, {1}},
-    {"the second header one byte short", 688 + RECORD + 15, {1}},
-    {"the file ends right after the second header", 688 + RECORD + 16, {1, 2}},
-    {"the file ends right after the last header by count", 688 + 2 * RECORD + 16, {1, 2, 3}},
+    {"no record header at all", 688, {}, Miss::FILE_ENDS_BEFORE_TRACK},
+    {"the first header one byte short", 688 + 15, {}, Miss::FILE_ENDS_BEFORE_TRACK},
+    {"the file ends right after the first header", 688 + 16, {1}, Miss::FILE_ENDS_IN_TRACK},
+    {"the second header one byte short", 688 + RECORD + 15, {1}, Miss::FILE_ENDS_IN_TRACK},
+    {"the file ends right after the second header", 688 + RECORD + 16, {1, 2}, Miss::FILE_ENDS_IN_TRACK},
+    // The last record's data is not needed: the listing is whole.
+    {"the file ends right after the last header by count", 688 + 2 * RECORD + 16, {1, 2, 3}, Miss::NONE},
 };
 
 class TruncatedTrackIdsTest : public TrackIdsTest, public ::testing::WithParamInterface<CutCase> {};
@@ -169,6 +175,7 @@ TEST_P(TruncatedTrackIdsTest, ListsEveryHeaderThatTheFileHoldsWhole)
     OpenDisk(Bytes(image.begin(), image.begin() + static_cast<long>(GetParam().length)));
     int32_t result = 0;
     EXPECT_TRUE(BytesEqual(Ids(GetParam().listed), List(64, result)));
+    EXPECT_EQ(GetParam().miss, reader.LastMiss());
     EXPECT_EQ(0, reader.GetReadError());
 }
 
@@ -220,16 +227,20 @@ TEST_F(TrackIdsTest, ATrackThatCannotBeUsedCountsNoRecord)
 {
     OpenDisk(DiskImage().SetTrack(7, Shuffled({1, 2, 3})).Build());
     Bytes buffer(64, 0);
-    for (const int32_t track : {6, -1, 164}) {
-        SCOPED_TRACE(track);
+    const std::pair<int32_t, Miss> tracks[] = {
+        {6, Miss::TRACK_NOT_IN_IMAGE}, {-1, Miss::TRACK_UNUSABLE}, {164, Miss::TRACK_UNUSABLE}};
+    for (const auto& track : tracks) {
+        SCOPED_TRACE(track.first);
         int32_t records = -1;
-        EXPECT_EQ(0, reader.ReadTrackIds(track, buffer.data(), 64, records));
+        EXPECT_EQ(0, reader.ReadTrackIds(track.first, buffer.data(), 64, records));
         EXPECT_EQ(0, records);
+        EXPECT_EQ(track.second, reader.LastMiss());
     }
     const auto closed = std::make_unique<D88File>();
     int32_t records = -1;
     EXPECT_EQ(0, closed->ReadTrackIds(0, buffer.data(), 64, records)) << "no file open";
     EXPECT_EQ(0, records);
+    EXPECT_EQ(Miss::TRACK_UNUSABLE, closed->LastMiss());
 }
 
 TEST_F(TrackIdsTest, ARecordOfCountZeroIsCountedAndTheCountGoesOn)
@@ -257,6 +268,7 @@ TEST_P(TruncatedTrackCountTest, CountsEveryHeaderThatTheFileHoldsWhole)
     const Bytes first = ListCounting(4, result, records);
     EXPECT_TRUE(BytesEqual(Ids(listed.empty() ? listed : std::vector<uint8_t>{listed[0]}), first));
     EXPECT_EQ(static_cast<int32_t>(listed.size()), records);
+    EXPECT_EQ(GetParam().miss, reader.LastMiss());
     EXPECT_EQ(0, reader.GetReadError());
 }
 

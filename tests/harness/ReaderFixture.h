@@ -5,10 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "d88/D88File.h"
 #include "tests/model/ExpectedRuns.h"
 #include "tests/harness/TestFiles.h"
+
+// The reader's note of a miss by its name in a failing test's message;
+// found by GoogleTest beside the type.
+inline void PrintTo(D88File::Miss miss, std::ostream* out)
+{
+    static const char* const NAMES[] = {"NONE",
+                                        "TRACK_UNUSABLE",
+                                        "TRACK_NOT_IN_IMAGE",
+                                        "FILE_ENDS_BEFORE_TRACK",
+                                        "FILE_ENDS_IN_TRACK",
+                                        "TRACK_EMPTY",
+                                        "SECTOR_NOT_ON_TRACK",
+                                        "SECTOR_DATA_SHORT",
+                                        "FILE_ENDS_IN_SECTOR",
+                                        "READ_FAILED",
+                                        "PAST_ADDRESS_LIMIT"};
+    const size_t index = static_cast<size_t>(miss);
+    *out << (index < sizeof NAMES / sizeof NAMES[0] ? NAMES[index] : "(not a miss)");
+}
 
 namespace d88test {
 

@@ -111,6 +111,52 @@ public:
     int32_t ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                         uint8_t* buffer, int32_t length);
 
+    // Why the last ReadSector, ReadSectors or ReadTrackIds delivered less
+    // than it was asked for: for a run, why the sector at which it stopped
+    // was not delivered in full; for a listing, why it ended before the
+    // track's last record by its count. So a caller can tell an image cut
+    // short from one that lacks the sector. Each of those calls sets it
+    // afresh, as it does StoppedAtAddressLimit; SelectDisk keeps it; Open
+    // clears it. Told from what the scan met, at no cost of its own. New
+    // causes are added at the end. Since 1.4.
+    enum class Miss : uint8_t {
+        // Nothing missed: all that was asked for was delivered, or the call
+        // asked for nothing that it could look for (a negative maxLength or
+        // length, a run's size code outside 0 to 23).
+        NONE,
+        // No disk is selected (or no file open), the track index lies
+        // outside 0 to 163, or the track's offset is negative or greater
+        // than the disk size.
+        TRACK_UNUSABLE,
+        // The track's offset is 0: the image holds no such track.
+        TRACK_NOT_IN_IMAGE,
+        // The file ends before the track's first record header is whole.
+        FILE_ENDS_BEFORE_TRACK,
+        // The file ends among the track's records, after one header at
+        // least, before the sector sought or the listing's last record.
+        FILE_ENDS_IN_TRACK,
+        // The track's first record has a sector count of 0: the track
+        // holds no sectors. A listing has no such test.
+        TRACK_EMPTY,
+        // The track's records end, by their sector counts, without the
+        // sector sought.
+        SECTOR_NOT_ON_TRACK,
+        // The sector was found, and its data, whole, is shorter than was
+        // asked for: its data size says so. A data size of 0 too.
+        SECTOR_DATA_SHORT,
+        // The sector was found, and the file ends inside its data.
+        FILE_ENDS_IN_SECTOR,
+        // A read or a seek that the call needed failed with an error, or
+        // the file could not be opened or was given up after such a
+        // failure: GetReadError tells the first of them since Open.
+        READ_FAILED,
+        // A byte that the call needed lies past the last file position
+        // that this reader holds, and the file holds it: the same as
+        // StoppedAtAddressLimit.
+        PAST_ADDRESS_LIMIT,
+    };
+    Miss LastMiss() const { return m_lastMiss; }
+
 private:
     // Clears everything but the sector range, as on a new object.
     void ResetToNew();
@@ -121,13 +167,15 @@ private:
     // Lists track `track` into `buffer`; also counts every record of the
     // track into `recordCount` when that is not null.
     int32_t ListTrackIds(int32_t track, uint8_t* buffer, int32_t length, int32_t* recordCount);
-    // Seeks to track `track` of the selected disk. False when the track cannot
-    // be used; on success `position` is the file position of its first record.
-    bool SeekToTrack(int32_t track, int32_t& position);
+    // Seeks to track `track` of the selected disk: NONE, with `position` the
+    // file position of its first record, or why the track cannot be read.
+    Miss SeekToTrack(int32_t track, int32_t& position);
     // The start and the end that a lookup and a listing share: clears the
-    // note of the address limit, takes a null `buffer` as one of 0 bytes,
-    // seeks to track `track` and has `walk` scan its records, then notes
-    // whether the scan stopped at the address limit. 0 when the track
+    // notes of the address limit and of the miss, takes a null `buffer` as
+    // one of 0 bytes, seeks to track `track` and has `walk` scan its
+    // records and say why it fell short, then notes whether the scan
+    // stopped at the address limit and the miss, which a failed read or
+    // that limit explains before the walk's own cause. 0 when the track
     // cannot be used. Defined and used in D88SectorLookup.cpp alone.
     template <typename Walk>
     int32_t ScanTrack(int32_t track, uint8_t* buffer, int32_t length, Walk walk);
@@ -156,6 +204,7 @@ private:
     int32_t m_mediaType;
     char m_diskName[D88_DISK_NAME_LENGTH + 1];
     bool m_stoppedAtAddressLimit;
+    Miss m_lastMiss;
 };
 
 #endif  // D88_D88FILE_H
