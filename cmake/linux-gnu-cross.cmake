@@ -15,4 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR} -L ${D88CUT_SYSROOT})
+# The programs run on the libraries that they were linked with, the cross
+# compiler's, also where the same architecture's libraries are installed
+# beside the machine's own (multiarch, as for a Debian cross package build):
+# the loader would otherwise search those first, and a loader and a C
+# library of two versions hang the program.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR} -L ${D88CUT_SYSROOT}
+  -E LD_LIBRARY_PATH=${D88CUT_SYSROOT}/lib)
