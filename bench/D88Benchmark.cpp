@@ -13,7 +13,6 @@
 
 #include "d88/D88File.h"
 #include "d88build/ScratchDir.h"
-#include "driver/CutFile.h"
 #include "driver/CutImage.h"
 #include "images/MadeImages.h"
 

@@ -51,10 +51,7 @@ bool D88File::IsOpen() const { return m_stream != nullptr && m_stream->IsOpen();
 
 int D88File::GetReadError() const { return m_stream != nullptr ? m_stream->FirstError() : m_allocationError; }
 
-int D88File::IdentifyOpenFile(d88::FileIdentity& identity) const
-{
-    return m_stream != nullptr ? m_stream->Identify(identity) : ENOENT;
-}
+int D88File::GetFileDescriptor() const { return m_stream != nullptr ? m_stream->Descriptor() : -1; }
 
 bool D88File::HaveBuffers()
 {

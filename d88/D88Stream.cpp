@@ -21,8 +21,7 @@ D88Stream::D88Stream()
       m_calls(nullptr),
       m_context(nullptr),
       m_firstError(0),
-      m_identity(),
-      m_identityError(ENOENT),
+      m_givenUp(nullptr),
       m_position(-1)
 {
     // m_buffer is the C library's to fill and needs no value; leaving it
@@ -45,10 +44,12 @@ void D88Stream::Close()
         (void)std::fclose(m_file);  // a stream that is read only has nothing to lose
         m_file = nullptr;
     }
+    if (m_givenUp != nullptr) {
+        (void)std::fclose(m_givenUp);
+        m_givenUp = nullptr;
+    }
     m_calls = nullptr;
     m_context = nullptr;
-    m_identity = FileIdentity();
-    m_identityError = ENOENT;
     m_position = -1;
 }
 
@@ -66,19 +67,13 @@ bool D88Stream::Open(const char* path)
     // stream keeps a buffer of its own, which only costs more reads.
     (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
     m_position = 0;
-    // Before any read or seek, each of which may lose the stream: a caller
-    // that keeps its output off this file must know which file it is
-    // whatever happens to the stream afterwards.
-    m_identityError = IdentifyStream(m_file, m_identity);
     return true;
 }
 
-int D88Stream::Identify(FileIdentity& identity) const
+int D88Stream::Descriptor() const
 {
-    if (m_identityError == 0) {
-        identity = m_identity;
-    }
-    return m_identityError;
+    std::FILE* const file = m_file != nullptr ? m_file : m_givenUp;
+    return file != nullptr ? DescriptorOf(file) : -1;
 }
 
 void D88Stream::NoteError(int error)
@@ -102,12 +97,16 @@ int D88Stream::Renew()
     // exists.
     int error = 0;
     std::FILE* const renewed = ReopenFile(m_file, error);
-    (void)std::fclose(m_file);
-    m_file = renewed;
-    if (m_file == nullptr) {
+    if (renewed == nullptr) {
         // The file can no longer be read: every later call finds no file.
+        // The old stream stays open, unread, so that its descriptor still
+        // tells a caller which file was opened, whatever came of its name.
+        m_givenUp = m_file;
+        m_file = nullptr;
         return error != 0 ? error : EIO;
     }
+    (void)std::fclose(m_file);
+    m_file = renewed;
     // The same buffer as before, which the closed stream no longer uses.
     (void)std::setvbuf(m_file, m_buffer, _IOFBF, BUFFER_SIZE);
     return 0;

@@ -15,7 +15,6 @@
 #include <cstdio>
 
 #include "d88/D88Layout.h"
-#include "d88/FileIdentity.h"
 
 namespace d88 {
 
@@ -55,11 +54,11 @@ public:
     void Close();
     void ForgetError() { m_firstError = 0; }
     bool IsOpen() const { return m_file != nullptr || m_calls != nullptr; }
-    // Which file was opened: 0 with `identity` filled in, ENOENT when none
-    // is, or the system's errno. The file is identified as soon as it is
-    // opened, so the answer holds even after a failed call has made the
-    // stream give the file up.
-    int Identify(FileIdentity& identity) const;
+    // The C library's descriptor of the file that Open opened, or -1: of
+    // the stream that reads it, or of the one given up after a failed call,
+    // which is kept open, unread, until Close, so that whoever asks which
+    // file it is still learns it.
+    int Descriptor() const;
 
     // The errno of the first read or seek of needed bytes that failed with
     // an error since the file was opened; 0 when none has.
@@ -107,9 +106,9 @@ private:
     const D88StreamCalls* m_calls;  // or null for the file's own
     void* m_context;
     int m_firstError;
-    // Which file Open opened, or why that is unknown (ENOENT after Close).
-    FileIdentity m_identity;
-    int m_identityError;
+    // The stream given up when it could not be made anew, still open on the
+    // file and never read again; null while the stream reads.
+    std::FILE* m_givenUp;
     // Where the stream stands, as the stream's own seeks and reads have
     // moved it: the position to seek back to when a read is interrupted;
     // -1 when unknown.

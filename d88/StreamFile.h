@@ -17,6 +17,9 @@ std::FILE* OpenFileForReading(const char* path);
 // errno in `error`, when it cannot be made.
 std::FILE* ReopenFile(std::FILE* file, int& error);
 
+// The C library's descriptor of the open `file`.
+int DescriptorOf(std::FILE* file);
+
 // Seeks to `position` from the start of the file: 0, or the errno of the
 // failure; EOVERFLOW, without a call, for a position that the system
 // cannot seek to.

@@ -1,12 +1,88 @@
 #include "driver/CutImage.h"
 
-#include "driver/ConsoleLines.h"
-#include "driver/CutFile.h"
-#include "driver/ImageInUse.h"
-#include "driver/StandardError.h"
-#include "driver/StandardOutput.h"
+#include <cerrno>
+#include <cstring>
+
+#include "driver/Platform.h"
+#include "driver/Report.h"
+
+uint8_t g_cutBuffer[CUT_BUFFER_SIZE];
 
 namespace {
+
+// Whether writing to the stream leads into the image. A stream and an image
+// whose identities are both known are compared, whatever kind of file
+// each is. Where either is unknown, a stream that may reach a file on a
+// disk may be the image and is taken to be, unless the image is known to
+// be no such file.
+ImageContact ContactOf(const CutRun& run, const StreamTarget& stream)
+{
+    if (!stream.writes) {
+        return ImageContact::NONE;
+    }
+    const bool imageKnown = run.imageIdentityError == 0 && run.files.imageIsAFile;
+    if (imageKnown && stream.identityError == 0) {
+        return SameFile(stream.identity, run.files.image) ? ImageContact::IS_THE_IMAGE : ImageContact::NONE;
+    }
+    if (!stream.mayBeADiskFile) {
+        return ImageContact::NONE;
+    }
+    if (run.imageIdentityError != 0) {
+        return ImageContact::MAY_BE_THE_IMAGE;
+    }
+    if (!run.files.imageIsAFile) {
+        return ImageContact::NONE;
+    }
+    const FileKind imageKind = run.files.image.kind;
+    return imageKind == FileKind::DISK_FILE || imageKind == FileKind::DISK_DEVICE ? ImageContact::MAY_BE_THE_IMAGE
+                                                                                   : ImageContact::NONE;
+}
+
+// Asks, once, where standard error and standard output lead.
+void NoteStandardStreams(CutRun& run)
+{
+    // Standard error first: should the run be cut short in between, what
+    // it can tell goes where it may.
+    run.files.standardError = IdentifyStandardStream(2);
+    run.files.standardOutput = IdentifyStandardStream(1);
+}
+
+// Reads the run into g_cutBuffer, zero past the bytes delivered: past them
+// the buffer still holds an earlier row's data or part of the sector at
+// which the run stopped, and none of it belongs in this extract.
+void ReadExtract(CutRun& run, const RunStart& start, ExtractOutcome& extract)
+{
+    extract.delivered =
+        run.reader.ReadSectors(start.track, start.c, start.h, start.r, start.n, g_cutBuffer, extract.wanted);
+    extract.pastAddressLimit = run.reader.StoppedAtAddressLimit();
+    if (extract.delivered <= 0) {
+        extract.delivered = 0;
+        extract.result = ExtractResult::NOT_FOUND;
+        return;
+    }
+    if (extract.delivered < extract.wanted) {
+        std::memset(g_cutBuffer + extract.delivered, 0, static_cast<size_t>(extract.wanted - extract.delivered));
+        extract.result = ExtractResult::CUT_SHORT;
+    }
+}
+
+// Writes the last `length` bytes of the run read into the file `name`.
+void WriteExtract(CutRun& run, const char* name, int32_t skip, int32_t length, ExtractOutcome& extract)
+{
+    // When it cannot be told which file the image is, no output can be
+    // told apart from it, so none is opened.
+    if (run.imageIdentityError != 0) {
+        extract.result = ExtractResult::NOT_CREATED;
+        extract.reason = ReasonOf(run.imageIdentityError);
+        return;
+    }
+    const ExtractResult result =
+        WriteOutputFile(name, g_cutBuffer + skip, static_cast<size_t>(length), run.files, extract);
+    // A failure to write replaces CUT_SHORT: the file is not whole either way.
+    if (result != ExtractResult::WRITTEN) {
+        extract.result = result;
+    }
+}
 
 // Cuts every row of the table in table order. True only when every row
 // was extracted in full.
@@ -26,14 +102,70 @@ bool CutEveryRow(CutRun& run)
 
 CutRun BeginCutRun(D88File& reader, const char* imagePath, RunOutcome& outcome)
 {
-    // Nothing of an earlier run in this process counts for this one.
+    // Nothing of an earlier run in this process counts for this one:
+    // standard error speaks, and standard output has lost no line.
     outcome = RunOutcome{};
     outcome.imagePath = imagePath != nullptr ? imagePath : "image";
-    SilenceStandardError(false);
-    BeginStandardOutput(ImageContact::NONE);
+    BeginStandardOutput(outcome, ImageContact::NONE);
     CutRun run{reader, outcome, ProtectedFiles{}, 0};
     NoteStandardStreams(run);
     return run;
+}
+
+void NoteTheImage(CutRun& run)
+{
+    ProtectedFiles& files = run.files;
+    // Right after Open, while the descriptor is the one that Open opened;
+    // the reader keeps it even when a read has since lost its stream.
+    const int descriptor = run.reader.GetFileDescriptor();
+    const int error = descriptor >= 0 ? IdentifyDescriptor(descriptor, files.image) : ENOENT;
+    files.imageIsAFile = error == 0;
+    // A device that has no identity cannot be any file on a disk.
+    run.imageIdentityError = error == ENODEV ? 0 : error;
+    // Standard error first, so that nothing about standard output is told
+    // into the image either. Descriptors 1 and 2 are standard output and
+    // standard error on every system the tool is built for.
+    run.outcome.standardErrorSilenced = ContactOf(run, files.standardError) != ImageContact::NONE;
+    BeginStandardOutput(run.outcome, ContactOf(run, files.standardOutput));
+}
+
+void TellReadErrorOnce(CutRun& run)
+{
+    const int error = run.reader.GetReadError();
+    // The outcome holds the error once it has been told.
+    if (error != 0 && run.outcome.readError == 0) {
+        run.outcome.readError = error;
+        TellReadError(run.outcome);
+    }
+}
+
+ExtractOutcome CutFile(CutRun& run, const char* name, const RunStart& start, int32_t skip, int32_t length)
+{
+    ExtractOutcome extract = {};
+    extract.name = name;
+    extract.track = start.track;
+    extract.sector = start.r;
+    extract.result = ExtractResult::WRITTEN;
+    // The table's rows always fit the buffer; anything else is refused
+    // rather than written past its end, and told and noted like a run
+    // that found nothing.
+    if (skip < 0 || length < 0 || skip > CUT_BUFFER_SIZE - length) {
+        extract.result = ExtractResult::NOT_FOUND;
+    } else {
+        extract.wanted = skip + length;
+        ReadExtract(run, start, extract);
+        TellReadErrorOnce(run);
+    }
+    RunOutcome& outcome = run.outcome;
+    if (extract.result != ExtractResult::NOT_FOUND) {
+        PrintCuttingLine(outcome, name);
+        WriteExtract(run, name, skip, length, extract);
+    }
+    TellExtract(outcome, extract);
+    if (outcome.rowCount < CUT_ROW_COUNT) {
+        outcome.rows[outcome.rowCount++] = extract;
+    }
+    return extract;
 }
 
 int CutImage(D88File& reader, const char* imagePath, RunOutcome& outcome)

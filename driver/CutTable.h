@@ -15,7 +15,15 @@ struct CutEntry {
 
 // The number of extracts that the tool cuts: the rows before the end row.
 constexpr int32_t CUT_ROW_COUNT = 5;
-extern const CutEntry cutTable[CUT_ROW_COUNT + 1];
+
+inline constexpr CutEntry cutTable[CUT_ROW_COUNT + 1] = {
+    {"OP", 12, 1, 0x1000},
+    {"OVER", 34, 5, 0x3200},
+    {"END", 49, 10, 0x1000},
+    {"DEMO1", 26, 10, 0x2a00},
+    {"DEMO2", 29, 3, 0x1a00},
+    {"", 0, 0, 0},
+};
 
 // The tool reads 256-byte sectors, of size code 1, numbered 1 to 16 on every
 // track.

@@ -2,11 +2,11 @@
 // as the manual names them, for the check that the manual says them all.
 #include <cstdio>
 
-#include "driver/Messages.h"
+#include "driver/Report.h"
 
 int main()
 {
-    static char list[16384];
+    char list[16384];
     const size_t length = ListMessages(list, sizeof list);
     if (length >= sizeof list) {
         (void)std::fputs("d88cut_messages: the list is longer than its buffer\n", stderr);

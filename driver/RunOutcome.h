@@ -5,10 +5,36 @@
 #ifndef DRIVER_RUNOUTCOME_H
 #define DRIVER_RUNOUTCOME_H
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "driver/CutTable.h"
-#include "driver/SystemReason.h"
+
+// Why a call of the system failed, as the text that the tool's messages
+// show for REASON.
+struct Reason {
+    // The errno value, for a reader that words the reason itself (the
+    // page); 0 for a failure that the system told in its own terms.
+    int error;
+    char text[160];
+};
+
+// The text of an errno value; a failure that left none is told as EIO,
+// the most general one.
+inline Reason ReasonOf(int error)
+{
+    Reason reason;
+    reason.error = error != 0 ? error : EIO;
+    (void)std::snprintf(reason.text, sizeof reason.text, "%s", std::strerror(reason.error));
+    return reason;
+}
+
+// The standard streams by the names that an outcome gives them where it
+// names a file, and that the lines about them begin with.
+inline constexpr char STANDARD_OUTPUT_NAME[] = "standard output";
+inline constexpr char STANDARD_ERROR_NAME[] = "standard error";
 
 // Exit statuses of the tool.
 constexpr int EXIT_ALL_EXTRACTED = 0;
@@ -58,11 +84,14 @@ struct RunOutcome {
     bool notAnImage;     // holds a disk header, but no row's first sector: most likely no such image
     int readError;       // the errno of the first failed read of the image, or 0
     // Standard output led to the image, or may have: the cutting lines were
-    // not written. Otherwise, whether a line was lost, and why.
+    // not written. Otherwise, whether a line was lost, and why (the first
+    // failure, which is the one told). The run keeps these as it goes, and
+    // its lines on standard output follow them.
     ImageContact standardOutputContact;
     bool standardOutputFailed;
     Reason standardOutputFailure;
-    // Standard error led to the image, or may have: nothing was told there.
+    // Standard error led to the image, or may have: nothing was told there,
+    // nor is anything told while this holds.
     bool standardErrorSilenced;
     int32_t rowCount;  // the rows walked so far
     ExtractOutcome rows[CUT_ROW_COUNT];

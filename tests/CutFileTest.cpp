@@ -15,9 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "driver/CutFile.h"
 #include "driver/CutImage.h"
-#include "driver/ImageInUse.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/ExpectedOutcome.h"
 #include "tests/model/ExpectedRuns.h"

@@ -19,7 +19,7 @@
 #endif
 
 #include "driver/CutImage.h"
-#include "driver/WriteAll.h"
+#include "driver/Outputs.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/model/ByteMatch.h"
 #include "tests/model/ExpectedOutcome.h"

@@ -240,7 +240,7 @@ struct StateCase {
     std::string name;        // GetDiskName afterwards
     bool note;               // StoppedAtAddressLimit afterwards
     bool errorTold;          // GetReadError is not 0
-    bool fileOpen;           // IdentifyOpenFile finds a file open
+    bool fileOpen;           // GetFileDescriptor finds a file open
     std::string reselected;  // the name that SelectDisk(0) then gives; empty when it fails
 };
 
@@ -298,8 +298,7 @@ TEST_P(ReaderStateTest, KeepsNothingOfTheEarlierSelectionButWhatItSays)
     EXPECT_EQ(c.note, reader.StoppedAtAddressLimit());
     EXPECT_EQ(c.note ? D88File::Miss::PAST_ADDRESS_LIMIT : D88File::Miss::NONE, reader.LastMiss());
     EXPECT_EQ(c.errorTold, reader.GetReadError() != 0) << reader.GetReadError();
-    d88::FileIdentity identity{};
-    EXPECT_EQ(c.fileOpen ? 0 : ENOENT, reader.IdentifyOpenFile(identity));
+    EXPECT_EQ(c.fileOpen, reader.GetFileDescriptor() >= 0);
     EXPECT_EQ(0, reader.ReadSector(12, 6, 0, 1, 1, buffer, 256));
     EXPECT_EQ(0, reader.ReadTrackIds(12, buffer, 256));
 

@@ -7,12 +7,9 @@
 
 #include <string>
 
-#include "d88/FileIdentity.h"
+#include "driver/Platform.h"
 
 namespace {
-
-using d88::FileIdentity;
-using d88::FileKind;
 
 // A device node on volume 1 that stands for device `device`.
 FileIdentity Device(uint64_t node, uint64_t device, FileKind kind = FileKind::DISK_DEVICE)
@@ -35,8 +32,8 @@ FileIdentity LoopOver(uint64_t node, uint64_t device, uint64_t file)
 
 struct IdentityCase {
     const char* name;
-    d88::FileIdentity a;
-    d88::FileIdentity b;
+    FileIdentity a;
+    FileIdentity b;
     bool same;
 };
 
@@ -65,8 +62,8 @@ class SameFileTest : public ::testing::TestWithParam<IdentityCase> {};
 TEST_P(SameFileTest, TellsTheSameFileWhicheverComesFirst)
 {
     const IdentityCase& c = GetParam();
-    EXPECT_EQ(c.same, d88::SameFile(c.a, c.b));
-    EXPECT_EQ(c.same, d88::SameFile(c.b, c.a));
+    EXPECT_EQ(c.same, SameFile(c.a, c.b));
+    EXPECT_EQ(c.same, SameFile(c.b, c.a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SameFileTest, ::testing::ValuesIn(IDENTITY_CASES),

@@ -2,7 +2,7 @@
 // a console of its own, as Explorer opens one, with someone at it.
 #include <gtest/gtest.h>
 
-#include "driver/OwnConsole.h"
+#include "driver/Platform.h"
 
 namespace {
 

@@ -102,6 +102,9 @@ std::FILE* d88::ReopenFile(std::FILE* file, int& error)
     return nullptr;
 }
 
+// A stream of the C library's own cookie has no descriptor.
+int d88::DescriptorOf(std::FILE*) { return -1; }
+
 int d88::SeekFile(std::FILE* file, int64_t position)
 {
     errno = 0;

@@ -70,8 +70,7 @@ TEST_P(FailedAllocationTest, FailsTheOpenAsAReadErrorAndLeavesTheObjectClosed)
     int32_t records = -1;
     EXPECT_EQ(0, reader.ReadTrackIds(0, buffer, 256, records));
     EXPECT_EQ(0, records);
-    d88::FileIdentity identity{};
-    EXPECT_EQ(ENOENT, reader.IdentifyOpenFile(identity));
+    EXPECT_EQ(-1, reader.GetFileDescriptor());
     // The error stays until the object is opened or closed again.
     EXPECT_EQ(ENOMEM, reader.GetReadError());
 

@@ -9,10 +9,9 @@
 
 #include "d88/D88File.h"
 #include "d88/D88Layout.h"
-#include "driver/Console.h"
 #include "driver/CutImage.h"
-#include "driver/StandardOutput.h"
-#include "driver/WriteAll.h"
+#include "driver/Outputs.h"
+#include "driver/Report.h"
 
 // The page's reader, like the program's, lives for as long as the page.
 D88File g_d88;

@@ -9,6 +9,8 @@ namespace d88 {
 
 std::FILE* OpenFileForReading(const char* path) { return std::fopen(path, "rb"); }
 
+int DescriptorOf(std::FILE* file) { return fileno(file); }
+
 std::FILE* ReopenFile(std::FILE* file, int& error)
 {
     const int descriptor = dup(fileno(file));

@@ -42,6 +42,8 @@ std::FILE* OpenFileForReading(const char* path)
     return file;
 }
 
+int DescriptorOf(std::FILE* file) { return _fileno(file); }
+
 std::FILE* ReopenFile(std::FILE* file, int& error)
 {
     const int descriptor = _dup(_fileno(file));

@@ -18,7 +18,6 @@
 
 #include "d88/D88Layout.h"
 #include "d88/D88Version.h"
-#include "d88/FileIdentity.h"
 
 namespace d88 {
 class D88Stream;  // the reader's own, which it does not install
@@ -76,9 +75,14 @@ public:
     // this reader addresses, and the file does hold that byte. After
     // ReadSectors it tells about the sector at which the run stopped.
     bool StoppedAtAddressLimit() const { return m_stoppedAtAddressLimit; }
-    // Which file is open: 0 with `identity` filled in, ENOENT when none is,
-    // or the system's errno. For a caller that must not write over it.
-    int IdentifyOpenFile(d88::FileIdentity& identity) const;
+    // The C library's descriptor of the open file, for a caller that must
+    // not write over it and asks the system which file it is; -1 when no
+    // file is open. It may change when the stream is made anew after a
+    // failed call, so ask right after Open. It stays the file's while the
+    // object holds it, even once a failed call has left nothing readable.
+    // Never read, seek or close through it: the reader's stream owns it.
+    // Since 1.4.
+    int GetFileDescriptor() const;
 
     // Finds the sector with ID (c, h, r, n) on track index `track` of the
     // selected disk and copies up to `maxLength` bytes of its data into

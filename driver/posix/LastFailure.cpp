@@ -1,7 +1,0 @@
-#include <cerrno>
-
-#include "driver/SystemReason.h"
-
-void ForgetLastFailure() { errno = 0; }
-
-Reason LastFailure() { return ReasonOf(errno); }
