@@ -104,7 +104,7 @@ const D88CUT_TEXTS = {
   rowNotFound: {
     en: (track, sector, limit) => `not written: its first sector (track ${track}, sector ${sector}) is not on ` +
         `the disk${limit}`,
-    ja: (track, sector, limit) => `書き出していません（先頭のセクター、トラック通し番号 ${track} のセクター ` +
+    ja: (track, sector, limit) => `書き出していません（最初のセクターであるトラック通し番号 ${track} のセクター ` +
         `${sector} がディスクにありません${limit}）`,
   },
   rowPastLimit: {
@@ -121,7 +121,7 @@ const D88CUT_TEXTS = {
   },
   rowCloseFailed: {
     en: (reason) => `perhaps not written in full: closing the file failed (${reason})`,
-    ja: (reason) => `完全に書き出せたかどうか分かりません（ファイルを閉じるときに失敗しました：${reason}）`,
+    ja: (reason) => `完全に書き出せたかどうかわかりません（ファイルを閉じるときに失敗しました：${reason}）`,
   },
   rowIsTheImage: {
     en: 'not written: this name is the image file itself, which is never written over',
