@@ -1,6 +1,7 @@
 #include "driver/CutImage.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "driver/Platform.h"
@@ -47,6 +48,40 @@ void NoteStandardStreams(CutRun& run)
     run.files.standardOutput = IdentifyStandardStream(1);
 }
 
+// A count worked out in 64 bits as an int32_t: the counts below stay far
+// inside it for any run that delivers data, and one that does not stays
+// where it started, but nothing here relies on that.
+int32_t Clamped(int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+
+// Notes where a run from `start` stopped: at the sector after the whole
+// ones delivered, counted on as the reader steps through the sector range,
+// R up to the range's last and then the range's first on the next track
+// index. A run that starts past the range's last never meets it and counts
+// up on its own track, as the reader does.
+void NoteWhereTheRunStopped(const RunStart& start, ExtractOutcome& extract)
+{
+    // The reader takes sectors of 128 << N bytes for N from 0 to 23 alone;
+    // with any other size code it delivers nothing.
+    const int64_t sectorSize = start.n >= 0 && start.n <= 23 ? int64_t{128} << start.n : 0;
+    int64_t sectors = sectorSize > 0 && extract.delivered > 0 ? extract.delivered / sectorSize : 0;
+    int64_t track = start.track;
+    int64_t r = start.r;
+    if (r <= CUT_LAST_SECTOR && sectors > CUT_LAST_SECTOR - r) {
+        sectors -= CUT_LAST_SECTOR - r + 1;
+        ++track;
+        r = CUT_FIRST_SECTOR;
+        constexpr int64_t SECTORS_PER_TRACK = int64_t{CUT_LAST_SECTOR} - CUT_FIRST_SECTOR + 1;
+        static_assert(SECTORS_PER_TRACK > 0, "a track holds at least one sector of the range");
+        track += sectors / SECTORS_PER_TRACK;
+        sectors %= SECTORS_PER_TRACK;
+    }
+    extract.stopTrack = Clamped(track);
+    extract.stopSector = Clamped(r + sectors);
+}
+
 // Reads the run into g_cutBuffer, zero past the bytes delivered: past them
 // the buffer still holds an earlier row's data or part of the sector at
 // which the run stopped, and none of it belongs in this extract.
@@ -55,6 +90,8 @@ void ReadExtract(CutRun& run, const RunStart& start, ExtractOutcome& extract)
     extract.delivered =
         run.reader.ReadSectors(start.track, start.c, start.h, start.r, start.n, g_cutBuffer, extract.wanted);
     extract.pastAddressLimit = run.reader.StoppedAtAddressLimit();
+    extract.stopMiss = run.reader.LastMiss();
+    NoteWhereTheRunStopped(start, extract);
     if (extract.delivered <= 0) {
         extract.delivered = 0;
         extract.result = ExtractResult::NOT_FOUND;
@@ -145,6 +182,9 @@ ExtractOutcome CutFile(CutRun& run, const char* name, const RunStart& start, int
     extract.name = name;
     extract.track = start.track;
     extract.sector = start.r;
+    extract.stopTrack = start.track;
+    extract.stopSector = start.r;
+    extract.stopMiss = D88File::Miss::NONE;
     extract.result = ExtractResult::WRITTEN;
     // The table's rows always fit the buffer; anything else is refused
     // rather than written past its end, and told and noted like a run

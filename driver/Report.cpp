@@ -24,6 +24,8 @@
 #define MESSAGE_CUT_SHORT "only %d of %d bytes read, rest zero-filled%s\n"
 #define MESSAGE_NOT_FOUND "track %d sector %d not found on the disk%s\n"
 #define MESSAGE_PAST_ADDRESS_LIMIT " (past the 2 GiB that the reader addresses)"
+#define MESSAGE_FILE_ENDS_BEFORE_TRACK " (the file ends before track %d)"
+#define MESSAGE_FILE_ENDS_INSIDE_TRACK " (the file ends inside track %d)"
 #define MESSAGE_NOT_CREATED "cannot create the file: %s\n"
 #define MESSAGE_MADE_NOT_WRITTEN "made the file it leads to, but cannot tell which file that is (%s); left empty, not written\n"
 #define MESSAGE_WRITE_FAILED "write failed: %s\n"
@@ -208,11 +210,36 @@ const char* ExtractNameList(char* list)
     return list;
 }
 
-// Added to a row's line when a byte that its run needed lies past the last
-// file position that the reader holds.
-const char* AddressLimitNote(const ExtractOutcome& extract)
+// Room for the note at the end of a row's line, the longest of them with
+// any track index.
+constexpr size_t STOP_NOTE_ROOM = 64;
+
+// Added to a row's line: why its run stopped, where that tells the user
+// more than the line's words. A byte that the run needed lies past the
+// last file position that the reader holds, which the reader tells before
+// anything that it then met; or the image file is cut short, before the
+// track at which the run stopped or inside it. Nothing for any other
+// cause: "not found" says already that the sector is not there, and a
+// read error has its own line.
+const char* StopNote(const ExtractOutcome& extract, char (&note)[STOP_NOTE_ROOM])
 {
-    return extract.pastAddressLimit ? MESSAGE_PAST_ADDRESS_LIMIT : "";
+    if (extract.pastAddressLimit) {
+        return MESSAGE_PAST_ADDRESS_LIMIT;
+    }
+    const int track = static_cast<int>(extract.stopTrack);
+    int length = -1;
+    switch (extract.stopMiss) {
+    case D88File::Miss::FILE_ENDS_BEFORE_TRACK:
+        length = std::snprintf(note, sizeof note, MESSAGE_FILE_ENDS_BEFORE_TRACK, track);
+        break;
+    case D88File::Miss::FILE_ENDS_IN_TRACK:
+    case D88File::Miss::FILE_ENDS_IN_SECTOR:
+        length = std::snprintf(note, sizeof note, MESSAGE_FILE_ENDS_INSIDE_TRACK, track);
+        break;
+    default:
+        break;
+    }
+    return length > 0 && static_cast<size_t>(length) < sizeof note ? note : "";
 }
 
 // The standard output of the run, from the first failure on, which the
@@ -245,6 +272,8 @@ const ListedMessage LISTED[] = {
     {"NAME", MESSAGE_NOT_FOUND, {"T", "S", ""}},
     {"NAME", MESSAGE_CUT_SHORT, {"N", "M", ""}},
     {nullptr, MESSAGE_PAST_ADDRESS_LIMIT "\n", {}},
+    {nullptr, MESSAGE_FILE_ENDS_BEFORE_TRACK "\n", {"T"}},
+    {nullptr, MESSAGE_FILE_ENDS_INSIDE_TRACK "\n", {"T"}},
     {"NAME", MESSAGE_IS_THE_IMAGE, {}},
     {"NAME", MESSAGE_IS_STANDARD_OUTPUT, {}},
     {"NAME", MESSAGE_IS_STANDARD_ERROR, {}},
@@ -350,16 +379,17 @@ void TellExtract(const RunOutcome& run, const ExtractOutcome& extract)
 {
     const bool silenced = run.standardErrorSilenced;
     const char* const name = extract.name;
+    char note[STOP_NOTE_ROOM];
     switch (extract.result) {
     case ExtractResult::WRITTEN:
         break;
     case ExtractResult::CUT_SHORT:
         PrintProblem(silenced, name, MESSAGE_CUT_SHORT, static_cast<int>(extract.delivered),
-                     static_cast<int>(extract.wanted), AddressLimitNote(extract));
+                     static_cast<int>(extract.wanted), StopNote(extract, note));
         break;
     case ExtractResult::NOT_FOUND:
         PrintProblem(silenced, name, MESSAGE_NOT_FOUND, static_cast<int>(extract.track),
-                     static_cast<int>(extract.sector), AddressLimitNote(extract));
+                     static_cast<int>(extract.sector), StopNote(extract, note));
         break;
     case ExtractResult::NOT_CREATED:
         PrintProblem(silenced, name, extract.madeEmpty ? MESSAGE_MADE_NOT_WRITTEN : MESSAGE_NOT_CREATED,

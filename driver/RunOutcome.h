@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "d88/D88File.h"
 #include "driver/CutTable.h"
 
 // Why a call of the system failed, as the text that the tool's messages
@@ -65,6 +66,14 @@ struct ExtractOutcome {
     ExtractResult result;
     int32_t delivered;      // bytes of the run that were read
     bool pastAddressLimit;  // the run stopped at the last position that the reader addresses
+    // Where the run stopped: the track index and sector number R of the
+    // sector after the whole ones delivered, which the reader could not
+    // deliver in full (for a run read in full, the one after its last), and
+    // why, as the reader tells it: NONE for a run read in full, or one
+    // that was refused before anything was read.
+    int32_t stopTrack;
+    int32_t stopSector;
+    D88File::Miss stopMiss;
     Reason reason;          // for NOT_CREATED, WRITE_FAILED, CLOSE_FAILED and MAY_BE_EARLIER
     // NOT_CREATED after all: the name led to no file, and opening it made
     // the file that it leads to, which could not be identified (`reason`)

@@ -89,6 +89,31 @@ TEST_F(CutFileTest, ASkipDropsTheFirstBytesOfARunAcrossATrackBoundary)
     EXPECT_TRUE(BytesEqual(LabelledRun(13, 1, 512), ReadFile(output).value_or(Bytes())));
 }
 
+// Where a run stopped is counted as the reader steps. A run that starts
+// past the range's last sector never meets it and stays on its track: here
+// track 12 holds R 17 and 18, and the file ends inside 18's data, so the
+// run stops at track 12, sector 18, not on the next track.
+TEST_F(CutFileTest, ARunFromPastTheSectorRangeStopsOnItsOwnTrack)
+{
+    DiskImage disk;
+    disk.SetTrack(12, Track{Record(6, 0, 17, 1, 2, Filled(256, 0x11)), Record(6, 0, 18, 1, 2, Filled(256, 0x12))});
+    const Bytes whole = disk.Build();
+    WriteFile(image, Bytes(whole.begin(), whole.end() - 100));
+    ASSERT_TRUE(reader.Open(image.string().c_str()));
+    NoteTheImage(*run);
+    ASSERT_TRUE(reader.SelectDisk(0));
+    ExtractOutcome extract{};
+    const std::string name = output.string();
+    const std::string err =
+        Captured(2, [&] { extract = CutFile(*run, name.c_str(), RunStart{12, 6, 0, 17, 1}, 0, 1024); });
+    EXPECT_EQ(ExtractResult::CUT_SHORT, extract.result);
+    EXPECT_EQ(256, extract.delivered);
+    EXPECT_EQ(12, extract.stopTrack);
+    EXPECT_EQ(18, extract.stopSector);
+    EXPECT_EQ(D88File::Miss::FILE_ENDS_IN_SECTOR, extract.stopMiss);
+    EXPECT_EQ(ShortReadLine(CutRow{name.c_str(), 12, 17, 1024}, 256, FileEndsInsideTrack(12)), err);
+}
+
 struct RefusedCase {
     const char* name;
     int32_t skip;

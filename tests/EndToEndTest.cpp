@@ -272,6 +272,52 @@ TEST_P(DiskVariantTest, CutsWhatTheModelSays)
 
 INSTANTIATE_TEST_SUITE_P(Disks, DiskVariantTest, ::testing::ValuesIn(DiskVariants()), NameFromWhat());
 
+// An image file cut short, and the line of the row whose run the file's
+// end stopped: the line's words, then where the file ends.
+struct CutShortFileCase {
+    const char* what;
+    size_t length;     // of the file of StandardDisk(80)
+    std::string line;  // among the lines of standard error
+};
+
+// Where the header of sector R of track index T of StandardDisk(80)
+// begins: its tracks of sixteen 272-byte records follow the 688-byte disk
+// header in order.
+constexpr size_t RecordAt(size_t track, size_t r) { return 688 + track * 16 * 272 + (r - 1) * 272; }
+
+std::vector<CutShortFileCase> CutShortFileCases()
+{
+    return {
+        // Track 49's first header is cut after 5 of its 16 bytes.
+        {"a row not found where the file ends before its track", RecordAt(49, 1) + 5,
+         "d88cut: END: track 49 sector 10 not found on the disk (the file ends before track 49)\n"},
+        // Sector 10's header is cut: the file ends among the track's records.
+        {"a row not found where the file ends inside its track", RecordAt(49, 10) + 8,
+         "d88cut: END: track 49 sector 10 not found on the disk (the file ends inside track 49)\n"},
+        // OVER runs from track 34, sector 5, over tracks 35 and 36 into 37.
+        {"a row cut short where the file ends before a track", RecordAt(37, 1) + 3,
+         "d88cut: OVER: only 11264 of 12800 bytes read, rest zero-filled (the file ends before track 37)\n"},
+        // Sector 9 of track 36, two tracks on from the run's start, has 100
+        // of its 256 data bytes.
+        {"a row cut short where the file ends inside a track", RecordAt(36, 9) + 16 + 100,
+         "d88cut: OVER: only 9216 of 12800 bytes read, rest zero-filled (the file ends inside track 36)\n"},
+    };
+}
+
+class CutShortFileTest : public EndToEndTest, public ::testing::WithParamInterface<CutShortFileCase> {};
+
+TEST_P(CutShortFileTest, TheRowsLineSaysWhereTheFileEnds)
+{
+    const Bytes image = StandardDisk(80).Build();
+    const size_t length = GetParam().length;
+    ASSERT_LT(length, image.size());
+    const ProgramResult result = tool.Run(Bytes(image.begin(), image.begin() + static_cast<long>(length)));
+    EXPECT_NE(std::string::npos, result.err.find(GetParam().line)) << result.err;
+    tool.Check(result, ExpectFromCutStandardDisk(80, length, tool.ImagePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutShortFileTest, ::testing::ValuesIn(CutShortFileCases()), NameFromWhat());
+
 TEST_F(EndToEndTest, ARowThatDeliversNothingLeavesAnExistingFileUntouched)
 {
     const Bytes oldOp = {'o', 'l', 'd', ' ', 'O', 'P'};

@@ -10,9 +10,10 @@ namespace d88test {
 namespace {
 
 // Tracks 0 to 51: every track that the extracts read, and one more.
+constexpr int SWEPT_TRACKS = 52;
 const DiskImage& SweptDisk()
 {
-    static const DiskImage disk = StandardDisk(52);
+    static const DiskImage disk = StandardDisk(SWEPT_TRACKS);
     return disk;
 }
 
@@ -49,11 +50,9 @@ TEST_P(TruncationSweepTest, GivesExactlyTheSectorsThatSurvive)
     const size_t length = GetParam();
     ToolRun tool;
     const ProgramResult result = tool.Run(Bytes(image.begin(), image.begin() + static_cast<long>(length)));
-    // A sector counts when all of its data lies inside the cut file.
-    const auto survives = [&](int t, int r) {
-        return t < 52 && disk.DataOffset(t, static_cast<size_t>(r - 1)) + 256 <= length;
-    };
-    tool.Check(result, ExpectFromStandardDisk(survives, length < 688, tool.ImagePath()));
+    // A sector counts when all of its data lies inside the cut file; a row
+    // that stops short says where the file ends.
+    tool.Check(result, ExpectFromCutStandardDisk(SWEPT_TRACKS, length, tool.ImagePath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(CutAt, TruncationSweepTest, ::testing::ValuesIn(CutLengths()),

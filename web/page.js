@@ -147,16 +147,34 @@
   // the tool words it otherwise.
   const reasonText = (reason) => text('reasons')[reason.error] || reason.text;
 
+  // What a row's words add about why its run stopped, as the tool's line
+  // does: the reader's address limit, which it meets before anything else,
+  // or the image file's end, before the track at which the run stopped or
+  // inside it. Any other cause the row's words say already.
+  function stopNote(row) {
+    if (row.pastAddressLimit) {
+      return text('rowPastLimit');
+    }
+    switch (row.stopMiss) {
+      case 'fileEndsBeforeTrack':
+        return text('rowFileEndsBeforeTrack', row.stopTrack);
+      case 'fileEndsInTrack':
+      case 'fileEndsInSector':
+        return text('rowFileEndsInsideTrack', row.stopTrack);
+      default:
+        return '';
+    }
+  }
+
   // The words of one row: what became of the extract.
   function rowText(row) {
-    const limit = row.pastAddressLimit ? text('rowPastLimit') : '';
     switch (row.result) {
       case 'written':
         return text('rowFull', row.size);
       case 'cutShort':
-        return text('rowShort', row.size, row.delivered, limit);
+        return text('rowShort', row.size, row.delivered, stopNote(row));
       case 'notFound':
-        return text('rowNotFound', row.track, row.sector, limit);
+        return text('rowNotFound', row.track, row.sector, stopNote(row));
       case 'notCreated':
         return text('rowNotCreated', reasonText(row.reason));
       case 'writeFailed':

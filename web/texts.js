@@ -94,22 +94,33 @@ const D88CUT_TEXTS = {
     en: (size) => `${d88cutGrouped(size)} bytes, written in full`,
     ja: (size) => `${d88cutGrouped(size)} バイト（すべて書き出しました）`,
   },
-  // `limit` is rowPastLimit, or empty.
+  // `note` is why the run stopped, where that helps: rowPastLimit,
+  // rowFileEndsBeforeTrack or rowFileEndsInsideTrack; or empty.
   rowShort: {
-    en: (size, read, limit) => `${d88cutGrouped(size)} bytes, of which only the first ${d88cutGrouped(read)} ` +
-        `could be read${limit}; the rest is zero`,
-    ja: (size, read, limit) => `${d88cutGrouped(size)} バイト（読み出せたのは先頭の ${d88cutGrouped(read)} ` +
-        `バイトだけで、残りは 0 で埋めてあります${limit}）`,
+    en: (size, read, note) => `${d88cutGrouped(size)} bytes, of which only the first ${d88cutGrouped(read)} ` +
+        `could be read${note}; the rest is zero`,
+    ja: (size, read, note) => `${d88cutGrouped(size)} バイト（読み出せたのは先頭の ${d88cutGrouped(read)} ` +
+        `バイトだけで、残りは 0 で埋めてあります${note}）`,
   },
   rowNotFound: {
-    en: (track, sector, limit) => `not written: its first sector (track ${track}, sector ${sector}) is not on ` +
-        `the disk${limit}`,
-    ja: (track, sector, limit) => `書き出していません（最初のセクターであるトラック通し番号 ${track} のセクター ` +
-        `${sector} がディスクにありません${limit}）`,
+    en: (track, sector, note) => `not written: its first sector (track ${track}, sector ${sector}) is not on ` +
+        `the disk${note}`,
+    ja: (track, sector, note) => `書き出していません（最初のセクターであるトラック通し番号 ${track} のセクター ` +
+        `${sector} がディスクにありません${note}）`,
   },
   rowPastLimit: {
     en: ' (past the 2 GiB that the reader addresses)',
     ja: '。2 GiB を超える位置は読み取れません',
+  },
+  // The image file is cut short: it ends before the track at which the run
+  // stopped, or inside it.
+  rowFileEndsBeforeTrack: {
+    en: (track) => ` (the file ends before track ${track})`,
+    ja: (track) => `。ファイルはトラック通し番号 ${track} より前で終わっています`,
+  },
+  rowFileEndsInsideTrack: {
+    en: (track) => ` (the file ends inside track ${track})`,
+    ja: (track) => `。ファイルはトラック通し番号 ${track} の途中で終わっています`,
   },
   rowNotCreated: {
     en: (reason) => `not written: the file could not be created (${reason})`,

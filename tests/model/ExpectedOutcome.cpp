@@ -17,20 +17,25 @@ const std::string OPEN_FAILURE =
     "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x2E\x0A";
 
 const SectorPresent EVERY_SECTOR = [](int, int) { return true; };
+const StopNote NO_NOTE = [](int, int) { return std::string(); };
 
 std::string CuttingLine(const std::string& name) { return "cutting ... " + name + "\n"; }
 
-std::string NotFoundLine(const CutRow& row)
+std::string NotFoundLine(const CutRow& row, const std::string& note)
 {
     return "d88cut: " + std::string(row.name) + ": track " + std::to_string(row.track) + " sector " +
-           std::to_string(row.sector) + " not found on the disk\n";
+           std::to_string(row.sector) + " not found on the disk" + note + "\n";
 }
 
-std::string ShortReadLine(const CutRow& row, size_t delivered)
+std::string ShortReadLine(const CutRow& row, size_t delivered, const std::string& note)
 {
     return "d88cut: " + std::string(row.name) + ": only " + std::to_string(delivered) + " of " +
-           std::to_string(row.size) + " bytes read, rest zero-filled\n";
+           std::to_string(row.size) + " bytes read, rest zero-filled" + note + "\n";
 }
+
+std::string FileEndsBeforeTrack(int track) { return " (the file ends before track " + std::to_string(track) + ")"; }
+
+std::string FileEndsInsideTrack(int track) { return " (the file ends inside track " + std::to_string(track) + ")"; }
 
 std::string NoDiskImageLine(const std::string& imagePath)
 {
@@ -86,8 +91,8 @@ std::string PastTheLimitLine(const CutRow& row, size_t delivered)
     return line;
 }
 
-Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
-                                const std::string& imagePath)
+Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage, const std::string& imagePath,
+                                const StopNote& note)
 {
     Expected expected;
     if (noDiskImage) {
@@ -102,8 +107,10 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
             StepToNextSector(track, r);
         }
         delivered = std::min(delivered, row.size);
+        // Without a disk there is no track for the file to end before.
+        const std::string stopNote = noDiskImage ? "" : note(track, r);
         if (delivered == 0) {
-            expected.err += NotFoundLine(row);
+            expected.err += NotFoundLine(row, stopNote);
             continue;
         }
         expected.out += CuttingLine(row.name);
@@ -111,7 +118,7 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
         file.resize(row.size, 0);
         expected.files[row.name] = file;
         if (delivered < row.size) {
-            expected.err += ShortReadLine(row, delivered);
+            expected.err += ShortReadLine(row, delivered, stopNote);
         }
     }
     // A file in which no row found its first sector, and which did hold a
@@ -122,6 +129,25 @@ Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage,
     const bool complete = expected.files.size() == CUT_ROWS.size() && expected.err.empty();
     expected.exitStatus = complete ? 0 : 2;
     return expected;
+}
+
+Expected ExpectFromCutStandardDisk(int tracks, size_t length, const std::string& imagePath)
+{
+    const DiskImage disk = StandardDisk(tracks);
+    const auto inTheDisk = [tracks](int track, int r) { return track >= 0 && track < tracks && r >= 1 && r <= 16; };
+    const SectorPresent survives = [&](int track, int r) {
+        return inTheDisk(track, r) && disk.DataOffset(track, static_cast<size_t>(r - 1)) + 256 <= length;
+    };
+    // A sector that does not survive lies, whole or in part, past the
+    // file's end; a track that the disk lacks is no end of the file.
+    const StopNote note = [&](int track, int r) {
+        if (!inTheDisk(track, r)) {
+            return std::string();
+        }
+        const size_t firstHeader = disk.DataOffset(track, 0) - 16;
+        return length < firstHeader + 16 ? FileEndsBeforeTrack(track) : FileEndsInsideTrack(track);
+    };
+    return ExpectFromStandardDisk(survives, length < 688, imagePath, note);
 }
 
 Expected ExpectOpenFailure(const std::string& imagePath, const std::string& reason)

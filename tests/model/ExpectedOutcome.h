@@ -38,11 +38,26 @@ struct Expected {
 using SectorPresent = std::function<bool(int track, int r)>;
 extern const SectorPresent EVERY_SECTOR;
 
+// What a row's line adds at its end for a run that stops at the sector
+// (track, r): why, where that is the image file's end; "" for any other
+// cause.
+using StopNote = std::function<std::string(int track, int r)>;
+extern const StopNote NO_NOTE;
+
 // The outcome of a run on a standard labelled disk (256-byte sectors R 1 to
 // 16, in order) of which only the sectors that `present` accepts can be
-// read. `imagePath` is needed for the message when `noDiskImage` is set.
+// read; `note` says what each row's line adds for the sector at which its
+// run stops. `imagePath` is needed for the message when `noDiskImage` is
+// set.
 Expected ExpectFromStandardDisk(const SectorPresent& present, bool noDiskImage = false,
-                                const std::string& imagePath = "");
+                                const std::string& imagePath = "", const StopNote& note = NO_NOTE);
+
+// The outcome of a run on the file of StandardDisk(tracks) cut to its first
+// `length` bytes: a sector counts when all its data lies in the file, and a
+// run that stops at a track of the disk stops where the file ends, before
+// the track's first record header is whole or inside the track. Shorter
+// than a disk header, the file holds no disk image.
+Expected ExpectFromCutStandardDisk(int tracks, size_t length, const std::string& imagePath);
 
 // A run that could not open its image: the Shift-JIS message, the line
 // that names the image and the system's reason, status 1 and no file.
@@ -51,8 +66,14 @@ std::string CannotOpenLine(const std::string& imagePath, const std::string& reas
 
 // The lines of standard output and standard error for one row.
 std::string CuttingLine(const std::string& name);
-std::string NotFoundLine(const CutRow& row);
-std::string ShortReadLine(const CutRow& row, size_t delivered);
+// `note` is what the line adds at its end, such as FileEndsBeforeTrack(T).
+std::string NotFoundLine(const CutRow& row, const std::string& note = "");
+std::string ShortReadLine(const CutRow& row, size_t delivered, const std::string& note = "");
+// The notes of a run that stopped at track index `track` because the image
+// file ends before that track's first record header is whole, or inside
+// the track.
+std::string FileEndsBeforeTrack(int track);
+std::string FileEndsInsideTrack(int track);
 std::string NoDiskImageLine(const std::string& imagePath);
 std::string CannotCreateLine(const std::string& name, const std::string& reason);
 std::string WriteFailedLine(const std::string& name, const std::string& reason);

@@ -167,6 +167,11 @@ const images = {
   japaneseEmpty: named('ゲーム.d88', 'empty.d88'),
   japaneseSample: named('ゲーム ディスク.d77', 'sample.d88'),
 };
+// The sample cut short inside the data of track 36's sector 9, which OVER
+// needs: OVER ends inside track 36, and END's track 49 lies past the end.
+// Its tracks of sixteen 272-byte records follow the 688-byte disk header.
+const recordAt = (track, r) => 688 + track * 16 * 272 + (r - 1) * 272;
+images.truncated = written('truncated.d88', fs.readFileSync(images.sample).subarray(0, recordAt(36, 9) + 16 + 100));
 // A copy of the image `from` under `name`, in a folder of its own.
 function named(name, from) {
   const dir = fs.mkdtempSync(path.join(scratch, 'named-'));
@@ -187,6 +192,7 @@ const groups = [
     { what: 'a file one byte short of a disk header', file: images.oneShort, verdict: 'tooShort' },
     { what: 'a file of a disk header alone', file: images.headerAlone, verdict: 'notAnImage' }],
   [{ what: 'an image without track 12', file: images.noTrack12 }],
+  [{ what: 'an image file cut short', file: images.truncated }],
   [{ what: 'an image named OVER', file: images.namedOver },
     { what: 'a file named with a colon', file: images.namedWithColon, verdict: 'emptyFile' },
     { what: 'a file named like a row', file: images.namedLikeARow, verdict: 'emptyFile' }],
@@ -254,13 +260,17 @@ function expectedState(row, line, file, language) {
   if (line === null) {
     return t('rowFull', file.length);
   }
-  const limit = line.endsWith(' (past the 2 GiB that the reader addresses)') ? t('rowPastLimit') : '';
+  // Why the run stopped, where the line says it at its end.
+  const fileEnds = / \(the file ends (before|inside) track (\d+)\)$/.exec(line);
+  const note = line.endsWith(' (past the 2 GiB that the reader addresses)') ? t('rowPastLimit')
+    : fileEnds ? t(fileEnds[1] === 'before' ? 'rowFileEndsBeforeTrack' : 'rowFileEndsInsideTrack', Number(fileEnds[2]))
+      : '';
   let match;
   if ((match = /^only (\d+) of \d+ bytes read, rest zero-filled/.exec(line))) {
-    return t('rowShort', row.size, Number(match[1]), limit);
+    return t('rowShort', row.size, Number(match[1]), note);
   }
   if ((match = /^track (\d+) sector (\d+) not found on the disk/.exec(line))) {
-    return t('rowNotFound', Number(match[1]), Number(match[2]), limit);
+    return t('rowNotFound', Number(match[1]), Number(match[2]), note);
   }
   if ((match = /^cannot create the file: (.*)$/.exec(line))) {
     return t('rowNotCreated', reason(match[1]));
@@ -792,6 +802,26 @@ async function testBrowser(kind) {
       await checkAccessible(page, `${kind}, ${language} browser, switched to ${other}`);
       if (args.screenshots && kind === 'chromium') {
         await screenshots(page, other);
+      }
+      // An image file cut short: the rows that it stopped say where the
+      // file ends, in the language shown and, switched back, in the other.
+      const truncated = native(images.truncated);
+      same(`${kind}, ${language} browser: the native lines of an image file cut short`, truncated.err, [
+        'd88cut: OVER: only 9216 of 12800 bytes read, rest zero-filled (the file ends inside track 36)',
+        'd88cut: END: track 49 sector 10 not found on the disk (the file ends before track 49)']);
+      await (await page.$('#image')).uploadFile(images.truncated);
+      await waitUntilDone(page, truncated.name, other);
+      for (const shownIn of [other, language]) {
+        const cutShort = `${kind}, ${language} browser, an image file cut short in ${shownIn}`;
+        const state = await checkRun(page, cutShort, truncated, '', shownIn, null);
+        const t = TEXTS;
+        same(`${cutShort}: the rows that the file's end stopped`,
+          state.rows.filter((row) => /^(OVER|END)\b/.test(row)), [
+            `OVER${t.nameSeparator[shownIn]}${t.rowShort[shownIn](12800, 9216, t.rowFileEndsInsideTrack[shownIn](36))}`,
+            `END${t.nameSeparator[shownIn]}${t.rowNotFound[shownIn](49, 10, t.rowFileEndsBeforeTrack[shownIn](49))}`]);
+        if (shownIn === other) {
+          await page.click('#language');
+        }
       }
       if (failures === before) {
         console.log(`${kind}: a browser that prefers ${language} gets the page in ${language}, and the switch ` +
