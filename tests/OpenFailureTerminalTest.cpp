@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include "tests/harness/ToolRun.h"
+
+extern char** environ;  // the test's own environment
 
 namespace d88test {
 namespace {
@@ -39,6 +42,23 @@ const char UTF8_LINE[] =
 std::string RunOnATerminal(const std::string& image, const char* locale, const std::string& locales, int& status,
                            const fs::path& dir = "/")
 {
+    const char* const argv[] = {D88CUT_PATH, image.c_str(), nullptr};
+    const std::string all = std::string("LC_ALL=") + locale;
+    const std::string path = "LOCPATH=" + locales;
+    std::vector<const char*> envp = {all.c_str()};
+    if (!locales.empty()) {
+        envp.push_back(path.c_str());
+    }
+    // The sanitizers' options say how a build under test reports, not what
+    // the program does: they are handed on.
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        for (const char* options : {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="}) {
+            if (std::strncmp(*variable, options, std::strlen(options)) == 0) {
+                envp.push_back(*variable);
+            }
+        }
+    }
+    envp.push_back(nullptr);
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
@@ -47,11 +67,7 @@ std::string RunOnATerminal(const std::string& image, const char* locale, const s
         if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) {
             _exit(127);
         }
-        const char* const argv[] = {D88CUT_PATH, image.c_str(), nullptr};
-        const std::string all = std::string("LC_ALL=") + locale;
-        const std::string path = "LOCPATH=" + locales;
-        const char* const envp[] = {all.c_str(), locales.empty() ? nullptr : path.c_str(), nullptr};
-        execve(D88CUT_PATH, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        execve(D88CUT_PATH, const_cast<char* const*>(argv), const_cast<char* const*>(envp.data()));
         _exit(127);
     }
     std::string shown;
