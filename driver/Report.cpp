@@ -11,6 +11,7 @@
 // the compiler still checks every call against it, and the list below
 // names them all with the words that stand for their parts, as the manual
 // writes them (the manual is checked against it).
+
 // Lines of their own.
 #define MESSAGE_CUTTING "cutting ... %s\n"
 #define MESSAGE_USAGE "Usage: %s [d88file]\n"
