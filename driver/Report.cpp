@@ -202,15 +202,14 @@ bool PrintInformation(const char* text, size_t length)
     return true;
 }
 
-// The number of extracts as an English word ("five").
-const char* ExtractCountWord()
-{
-    static const char* const WORDS[] = {"no", "one", "two", "three", "four", "five",
+// The numbers as English words, up to ten.
+constexpr const char* NUMBER_WORDS[] = {"no", "one", "two", "three", "four", "five",
                                         "six", "seven", "eight", "nine", "ten"};
-    static_assert(CUT_ROW_COUNT < static_cast<int32_t>(sizeof WORDS / sizeof WORDS[0]),
-                  "the help and the console's closing line name the number of extracts as a word");
-    return WORDS[CUT_ROW_COUNT];
-}
+static_assert(CUT_ROW_COUNT < static_cast<int32_t>(sizeof NUMBER_WORDS / sizeof NUMBER_WORDS[0]),
+              "the help and the console's closing line name the number of extracts as a word");
+
+// The number of extracts as an English word ("five").
+const char* ExtractCountWord() { return NUMBER_WORDS[CUT_ROW_COUNT]; }
 
 // Room for the extracts' names as an English list: the table's names are
 // short, and it fits many times over.
