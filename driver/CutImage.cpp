@@ -142,7 +142,7 @@ CutRun BeginCutRun(D88File& reader, const char* imagePath, RunOutcome& outcome)
     // Nothing of an earlier run in this process counts for this one:
     // standard error speaks, and standard output has lost no line.
     outcome = RunOutcome{};
-    outcome.imagePath = imagePath != nullptr ? imagePath : "image";
+    outcome.imagePath = imagePath != nullptr ? imagePath : UNNAMED_IMAGE_NAME;
     BeginStandardOutput(outcome, ImageContact::NONE);
     CutRun run{reader, outcome, ProtectedFiles{}, 0};
     NoteStandardStreams(run);

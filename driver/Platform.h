@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "driver/RunOutcome.h"
 
@@ -154,20 +155,20 @@ Reason LastFailure();
 
 // --- The console and the terminal -------------------------------------
 
-// Where standard error is a console that takes characters rather than
-// bytes (Windows), writes the UTF-8 message there as its characters,
-// whatever the console's code page, and returns true; `wide` is room for
-// `wideCount` of them. False, with nothing written, where standard error
-// is a file, a pipe or a terminal that takes bytes, and for a message of
-// plain ASCII or one that is no UTF-8, such as the fixed Shift-JIS line:
-// those go as their bytes.
-bool WriteToConsole(const char* message, int length, wchar_t* wide, int wideCount);
+// Where `stream`, standard output or standard error, is a console that
+// takes characters rather than bytes (Windows), writes the UTF-8 message
+// there as its characters, whatever the console's code page, and returns
+// true; `wide` is room for `wideCount` of them. False, with nothing
+// written, where the stream is a file, a pipe or a terminal that takes
+// bytes, and for a message of plain ASCII or one that is no UTF-8, such as
+// the fixed Shift-JIS line: those go as their bytes.
+bool WriteToConsole(std::FILE* stream, const char* message, int length, wchar_t* wide, int wideCount);
 
 // What standard error shows its bytes as: no terminal at all (a file or a
 // pipe), or a terminal or a console whose characters are UTF-8 (a Windows
-// console, which is written as characters, counts so), Shift-JIS, or a
-// character set without Japanese.
-enum class TerminalCharacters { NOT_A_TERMINAL, UTF8, SHIFT_JIS, NO_JAPANESE };
+// console, which is written as characters, counts so), Shift-JIS, EUC-JP,
+// or a character set without Japanese.
+enum class TerminalCharacters { NOT_A_TERMINAL, UTF8, SHIFT_JIS, EUC_JP, NO_JAPANESE };
 TerminalCharacters StandardErrorCharacters();
 
 // --- The program on this system ---------------------------------------
@@ -180,6 +181,17 @@ Documentation WhereTheDocumentationIs();
 // Whether the argument asks for the help in this platform's own form, on
 // top of --help and -h (/? on Windows).
 bool IsPlatformHelpOption(const char* argument);
+
+// The character that separates a folder from a name in a path as this
+// system's users write it: '\\' on Windows, '/' elsewhere.
+char PathSeparator();
+
+// Whether the user reads Japanese, as the system tells it: on Windows its
+// display language is Japanese; elsewhere the first of LC_ALL, LC_MESSAGES
+// and LANG that is set and not empty names Japanese in UTF-8: it begins
+// with "ja_JP." and its character set, up to any "@", is UTF-8 or UTF8 in
+// any case (ja_JP.UTF-8, ja_JP.utf8).
+bool UserLanguageIsJapanese();
 
 // The command line as UTF-8 on every system. On Windows the C library's
 // argument vector holds the arguments in the system's ANSI code page, in
@@ -214,10 +226,6 @@ bool InAConsoleOfItsOwn();
 // `folder` of `size` bytes, through `wide`, room for `wideCount` of the
 // system's characters; false when it cannot be told.
 bool CurrentFolder(char* folder, size_t size, wchar_t* wide, size_t wideCount);
-
-// Whether the language in which the system speaks to the user is Japanese
-// (Windows' display language); false elsewhere.
-bool UserLanguageIsJapanese();
 
 // Waits until the user presses Enter, or standard input ends.
 void WaitForEnter();

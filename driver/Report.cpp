@@ -11,6 +11,7 @@
 // the compiler still checks every call against it, and the list below
 // names them all with the words that stand for their parts, as the manual
 // writes them (the manual is checked against it).
+
 // Lines of their own.
 #define MESSAGE_CUTTING "cutting ... %s\n"
 #define MESSAGE_USAGE "Usage: %s [d88file]\n"
@@ -59,18 +60,34 @@
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76" \
     "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\n"
 #define MESSAGE_OPEN_FAILURE_UTF8 "ファイルをオープンできません.\n"
+// The same words in EUC-JP, for a terminal of that character set.
+#define MESSAGE_OPEN_FAILURE_EUC_JP                                     \
+    "\xA5\xD5\xA5\xA1\xA5\xA4\xA5\xEB\xA4\xF2\xA5\xAA\xA1\xBC\xA5\xD7" \
+    "\xA5\xF3\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xBB\xA4\xF3.\n"
 
-// The help, around the table in words and the line that says where to read
-// more.
-#define HELP_TEXT                                                                \
-    "Usage: %s [d88file]\n"                                                      \
-    "Cuts the %s fixed extracts %s out of the first\n"                           \
-    "disk image of a D88 floppy-disk image file into the current directory;\n"   \
-    "a file whose name begins with '-' is named as ./-name.\n"                   \
-    "%s"
-#define HELP_FALLBACK "Usage: d88cut [d88file]\n"
-#define READ_MORE_IN_THE_MANUAL "the manual page d88cut(1) tells more.\n"
-#define READ_MORE_IN_THE_README "README.txt beside d88cut.exe tells more.\n"
+// The help: the usage line, what the tool does with the table in words,
+// how a name that begins with '-' is given in this system's form of a
+// path, and where to read more; in English, or in Japanese for a user who
+// reads it. The short form stands in for a help too long for its buffer.
+#define HELP_CUTS                                                              \
+    "Cuts the %s fixed extracts %s out of the first\n"                         \
+    "disk image of a D88 floppy-disk image file into the current directory;\n"
+#define HELP_DASH_NAME_SLASH "a file whose name begins with '-' is named as ./-name.\n"
+#define HELP_DASH_NAME_BACKSLASH "a file whose name begins with '-' is named as .\\-name.\n"
+#define HELP_READ_MORE_IN_THE_MANUAL "the manual page d88cut(1) tells more.\n"
+#define HELP_READ_MORE_IN_THE_README "README.txt beside d88cut.exe tells more.\n"
+#define HELP_SHORT "Usage: d88cut [d88file]\n"
+#define HELP_USAGE_JAPANESE "使い方: %s [d88file]\n"
+#define HELP_CUTS_JAPANESE                                                        \
+    "D88 形式のフロッピーディスクイメージファイルの最初のディスクイメージから、\n" \
+    "決まった %d つの部分（%s）を切り出して、\n"                               \
+    "現在のフォルダーにファイルとして書き出します。\n"
+#define HELP_DASH_NAME_SLASH_JAPANESE "名前が「-」で始まるファイルは、./-name のように指定します。\n"
+#define HELP_DASH_NAME_BACKSLASH_JAPANESE "名前が「-」で始まるファイルは、.\\-name のように指定します。\n"
+#define HELP_READ_MORE_IN_THE_MANUAL_JAPANESE "詳しくは、マニュアルページ d88cut(1) を参照してください。\n"
+#define HELP_READ_MORE_IN_THE_README_JAPANESE \
+    "詳しくは、d88cut.exe と同じフォルダーにある README.ja.txt を参照してください。\n"
+#define HELP_SHORT_JAPANESE "使い方: d88cut [d88file]\n"
 #define VERSION_TEXT "d88cut %s\nCopyright (c) 2026, the d88cut authors. BSD 2-Clause License.\n"
 #define CURRENT_FOLDER_UNTOLD "the current folder"
 
@@ -91,6 +108,8 @@ MessageBuffer& Message()
     return buffer;
 }
 
+constexpr int WIDE_ROOM = static_cast<int>(sizeof(MessageBuffer::wide) / sizeof(MessageBuffer::wide[0]));
+
 // The part of a line that names what befell a file or a stream is short;
 // the subject in front of it, a path, may be long.
 constexpr int DETAIL_ROOM = 1024;
@@ -100,7 +119,7 @@ constexpr int DETAIL_ROOM = 1024;
 // and the message is never cut or doubled.
 void WriteMessage(MessageBuffer& message, int length)
 {
-    if (WriteToConsole(message.text, length, message.wide, static_cast<int>(sizeof message.wide / sizeof message.wide[0]))) {
+    if (WriteToConsole(stderr, message.text, length, message.wide, WIDE_ROOM)) {
         return;
     }
     Reason unused;
@@ -171,6 +190,12 @@ void PrintProblem(bool silenced, const char* subject, const char* format, ...)
 // could not be written.
 bool PrintInformation(const char* text, size_t length)
 {
+    // A console takes the Japanese help as characters, as standard error's
+    // lines; plain ASCII goes as its bytes.
+    if (length < sizeof(MessageBuffer::text) &&
+        WriteToConsole(stdout, text, static_cast<int>(length), Message().wide, WIDE_ROOM)) {
+        return true;
+    }
     Reason reason;
     if (!WriteAll(stdout, text, length, reason)) {
         PrintProblem(false, STANDARD_OUTPUT_NAME, MESSAGE_REASON, reason.text);
@@ -179,28 +204,29 @@ bool PrintInformation(const char* text, size_t length)
     return true;
 }
 
-// The number of extracts as an English word ("five").
-const char* ExtractCountWord()
-{
-    static const char* const WORDS[] = {"no", "one", "two", "three", "four", "five",
+// The numbers as English words, up to ten.
+constexpr const char* NUMBER_WORDS[] = {"no", "one", "two", "three", "four", "five",
                                         "six", "seven", "eight", "nine", "ten"};
-    static_assert(CUT_ROW_COUNT < static_cast<int32_t>(sizeof WORDS / sizeof WORDS[0]),
-                  "the help and the console's closing line name the number of extracts as a word");
-    return WORDS[CUT_ROW_COUNT];
-}
+static_assert(CUT_ROW_COUNT < static_cast<int32_t>(sizeof NUMBER_WORDS / sizeof NUMBER_WORDS[0]),
+              "the help and the console's closing line name the number of extracts as a word");
+
+// The number of extracts as an English word ("five").
+const char* ExtractCountWord() { return NUMBER_WORDS[CUT_ROW_COUNT]; }
 
 // Room for the extracts' names as an English list: the table's names are
 // short, and it fits many times over.
 constexpr size_t NAME_LIST_ROOM = CUT_ROW_COUNT * (sizeof cutTable[0].name + 6);
+static_assert(sizeof "、" <= sizeof " and ", "a Japanese list takes no more room than an English one");
 
-// The extracts' names as an English list ("OP, OVER, END, DEMO1 and
-// DEMO2") into `list`, of NAME_LIST_ROOM bytes.
-const char* ExtractNameList(char* list)
+// The extracts' names as a list into `list`, of NAME_LIST_ROOM bytes: in
+// English ("OP, OVER, END, DEMO1 and DEMO2"), or in Japanese
+// ("OP、OVER、END、DEMO1、DEMO2").
+const char* ExtractNameList(char* list, bool japanese)
 {
     list[0] = '\0';
     size_t used = 0;
     for (int32_t i = 0; i < CUT_ROW_COUNT; ++i) {
-        const char* separator = i == 0 ? "" : i + 1 == CUT_ROW_COUNT ? " and " : ", ";
+        const char* separator = i == 0 ? "" : japanese ? "、" : i + 1 == CUT_ROW_COUNT ? " and " : ", ";
         const int length = std::snprintf(list + used, NAME_LIST_ROOM - used, "%s%s", separator, cutTable[i].name);
         if (length < 0 || static_cast<size_t>(length) >= NAME_LIST_ROOM - used) {
             break;
@@ -286,6 +312,16 @@ const ListedMessage LISTED[] = {
     {"standard output", MESSAGE_REASON, {"REASON"}},
     {"standard output", MESSAGE_STREAM_IS_THE_IMAGE, {}},
     {"standard output", MESSAGE_STREAM_MAY_BE_THE_IMAGE, {}},
+    {nullptr, MESSAGE_USAGE HELP_CUTS, {"PROGRAM", "five", "OP, OVER, END, DEMO1 and DEMO2"}},
+    {nullptr, HELP_DASH_NAME_SLASH, {}},
+    {nullptr, HELP_DASH_NAME_BACKSLASH, {}},
+    {nullptr, HELP_READ_MORE_IN_THE_MANUAL, {}},
+    {nullptr, HELP_READ_MORE_IN_THE_README, {}},
+    {nullptr, HELP_USAGE_JAPANESE HELP_CUTS_JAPANESE, {"PROGRAM", "5", "OP、OVER、END、DEMO1、DEMO2"}},
+    {nullptr, HELP_DASH_NAME_SLASH_JAPANESE, {}},
+    {nullptr, HELP_DASH_NAME_BACKSLASH_JAPANESE, {}},
+    {nullptr, HELP_READ_MORE_IN_THE_MANUAL_JAPANESE, {}},
+    {nullptr, HELP_READ_MORE_IN_THE_README_JAPANESE, {}},
     {nullptr, MESSAGE_ALL_WRITTEN_TO, {"five", "FOLDER"}},
     {nullptr, MESSAGE_SOME_WRITTEN_TO, {"FOLDER"}},
     {nullptr, MESSAGE_NOTHING_WRITTEN, {}},
@@ -336,6 +372,8 @@ JapaneseForm JapaneseLineForm()
         return JapaneseForm::SHIFT_JIS;
     case TerminalCharacters::UTF8:
         return JapaneseForm::UTF8;
+    case TerminalCharacters::EUC_JP:
+        return JapaneseForm::EUC_JP;
     case TerminalCharacters::NO_JAPANESE:
         break;
     }
@@ -353,6 +391,9 @@ void TellOpenFailure(const RunOutcome& run)
         break;
     case JapaneseForm::UTF8:
         PrintError(silenced, "%s", MESSAGE_OPEN_FAILURE_UTF8);
+        break;
+    case JapaneseForm::EUC_JP:
+        PrintError(silenced, "%s", MESSAGE_OPEN_FAILURE_EUC_JP);
         break;
     case JapaneseForm::NONE:
         break;
@@ -491,16 +532,28 @@ void TellUnrecognizedOption(const char* option) { PrintError(false, MESSAGE_UNRE
 
 bool PrintHelp(const char* program)
 {
+    const bool japanese = UserLanguageIsJapanese();
+    const bool backslash = PathSeparator() == '\\';
+    const bool manual = WhereTheDocumentationIs() == Documentation::MANUAL_PAGE;
     char names[NAME_LIST_ROOM];
-    const char* const readMore = WhereTheDocumentationIs() == Documentation::MANUAL_PAGE ? READ_MORE_IN_THE_MANUAL
-                                                                                         : READ_MORE_IN_THE_README;
+    (void)ExtractNameList(names, japanese);
     MessageBuffer& message = Message();
-    const int length = std::snprintf(message.text, sizeof message.text, HELP_TEXT, program, ExtractCountWord(),
-                                     ExtractNameList(names), readMore);
+    int length = 0;
+    if (japanese) {
+        length = std::snprintf(message.text, sizeof message.text, HELP_USAGE_JAPANESE HELP_CUTS_JAPANESE "%s%s",
+                               program, static_cast<int>(CUT_ROW_COUNT), names,
+                               backslash ? HELP_DASH_NAME_BACKSLASH_JAPANESE : HELP_DASH_NAME_SLASH_JAPANESE,
+                               manual ? HELP_READ_MORE_IN_THE_MANUAL_JAPANESE : HELP_READ_MORE_IN_THE_README_JAPANESE);
+    } else {
+        length = std::snprintf(message.text, sizeof message.text, MESSAGE_USAGE HELP_CUTS "%s%s", program,
+                               ExtractCountWord(), names, backslash ? HELP_DASH_NAME_BACKSLASH : HELP_DASH_NAME_SLASH,
+                               manual ? HELP_READ_MORE_IN_THE_MANUAL : HELP_READ_MORE_IN_THE_README);
+    }
     if (length >= 0 && static_cast<size_t>(length) < sizeof message.text) {
         return PrintInformation(message.text, static_cast<size_t>(length));
     }
-    return PrintInformation(HELP_FALLBACK, std::strlen(HELP_FALLBACK));
+    const char* const shortForm = japanese ? HELP_SHORT_JAPANESE : HELP_SHORT;
+    return PrintInformation(shortForm, std::strlen(shortForm));
 }
 
 bool PrintVersion(const char* version)

@@ -16,10 +16,10 @@
 // The form in which a line of Japanese reaches whoever reads standard
 // error: the fixed Shift-JIS bytes wherever it is a file or a pipe, where
 // scripts and logs may compare them, and on a terminal of Shift-JIS; the
-// same words in UTF-8 on a terminal or a console that shows UTF-8; nothing
-// on a terminal whose character set holds no Japanese, where the English
-// line behind it says the same.
-enum class JapaneseForm { SHIFT_JIS, UTF8, NONE };
+// same words in UTF-8 on a terminal or a console that shows UTF-8, and in
+// EUC-JP on a terminal of EUC-JP; nothing on a terminal whose character set
+// holds no Japanese, where the English line behind it says the same.
+enum class JapaneseForm { SHIFT_JIS, UTF8, EUC_JP, NONE };
 JapaneseForm JapaneseLineForm();
 
 // --- The run's lines on standard error, none while it is silenced ------
@@ -64,7 +64,9 @@ void TellUsage(const char* program);
 // The line for an option that the program does not know, on standard error.
 void TellUnrecognizedOption(const char* option);
 // The help and the version on standard output; false, with the reason told
-// on standard error, when they could not be written.
+// on standard error, when they could not be written. The help is in
+// Japanese for a user who reads it (UserLanguageIsJapanese), and gives a
+// path in this system's form.
 bool PrintHelp(const char* program);
 bool PrintVersion(const char* version);
 

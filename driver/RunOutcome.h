@@ -33,9 +33,12 @@ inline Reason ReasonOf(int error)
 }
 
 // The standard streams by the names that an outcome gives them where it
-// names a file, and that the lines about them begin with.
+// names a file, and that the lines about them begin with; they and the
+// image's stand-in name are data of the outcome, which the page shows too.
 inline constexpr char STANDARD_OUTPUT_NAME[] = "standard output";
 inline constexpr char STANDARD_ERROR_NAME[] = "standard error";
+// The image's name in the lines of a run that was given none.
+inline constexpr char UNNAMED_IMAGE_NAME[] = "image";
 
 // Exit statuses of the tool.
 constexpr int EXIT_ALL_EXTRACTED = 0;

@@ -16,8 +16,36 @@
 #include <sys/stat.h>
 #endif
 
+#ifndef _WIN32
+extern char** environ;  // the test's own environment, handed on to the program
+#endif
+
 namespace d88test {
 namespace {
+
+// The test's environment without the variables that name the language of
+// the help, so that the English help is what a test of it meets wherever
+// the tests run; with `language`, that variable in their place. On Windows
+// the language is the system's, and the environment is not handed on.
+Environment WithLanguage(const std::string& language = "")
+{
+#ifdef _WIN32
+    (void)language;
+    return std::nullopt;
+#else
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        if (entry.rfind("LC_ALL=", 0) != 0 && entry.rfind("LC_MESSAGES=", 0) != 0 && entry.rfind("LANG=", 0) != 0) {
+            variables.push_back(entry);
+        }
+    }
+    if (!language.empty()) {
+        variables.push_back(language);
+    }
+    return variables;
+#endif
+}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -47,15 +75,17 @@ TEST_F(EndToEndTest, ReportsUsageForAnyOtherArgumentCount)
 
 TEST_F(EndToEndTest, HelpAndVersionAnswerOnStandardOutput)
 {
+    tool.environment = WithLanguage();
     const ProgramResult help = tool.RunWithArgs({"--help"}, "my-d88cut");
     Expected expected;
     expected.out = "Usage: " + help.invokedAs + " [d88file]\n"
                    "Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first\n"
                    "disk image of a D88 floppy-disk image file into the current directory;\n"
-                   "a file whose name begins with '-' is named as ./-name.\n"
 #ifdef _WIN32
+                   "a file whose name begins with '-' is named as .\\-name.\n"
                    "README.txt beside d88cut.exe tells more.\n";
 #else
+                   "a file whose name begins with '-' is named as ./-name.\n"
                    "the manual page d88cut(1) tells more.\n";
 #endif
     tool.Check(help, expected);
@@ -318,6 +348,23 @@ TEST_P(CutShortFileTest, TheRowsLineSaysWhereTheFileEnds)
 
 INSTANTIATE_TEST_SUITE_P(Files, CutShortFileTest, ::testing::ValuesIn(CutShortFileCases()), NameFromWhat());
 
+// The help alone speaks the user's language: a run's lines are the same
+// under every locale, Japanese ones too.
+TEST_F(EndToEndTest, ARunsLinesAreTheSameInAJapaneseLocale)
+{
+    const Bytes image = Without(37).Build();
+    tool.environment = WithLanguage();
+    const ProgramResult english = tool.Run(image);
+    for (const char* language : {"LANG=ja_JP.UTF-8", "LC_MESSAGES=ja_JP.UTF-8", "LC_ALL=ja_JP.UTF-8"}) {
+        tool.environment = WithLanguage(language);
+        const ProgramResult japanese = tool.Run(image);
+        EXPECT_EQ(english.exitStatus, japanese.exitStatus) << language;
+        EXPECT_EQ(english.out, japanese.out) << language;
+        EXPECT_EQ(english.err, japanese.err) << language;
+    }
+    EXPECT_NE("", english.err);
+}
+
 TEST_F(EndToEndTest, ARowThatDeliversNothingLeavesAnExistingFileUntouched)
 {
     const Bytes oldOp = {'o', 'l', 'd', ' ', 'O', 'P'};
@@ -415,6 +462,7 @@ protected:
 
 TEST_P(TextAtItsBuffersEdgeTest, HelpIsWholeOrItsShortForm)
 {
+    tool.environment = WithLanguage();
     const std::string name = "d";
     const ProgramResult shortName = tool.RunWithArgs({"--help"}, name);
     const size_t fixed = shortName.out.size() - name.size();

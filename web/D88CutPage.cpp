@@ -91,6 +91,8 @@ const char* JapaneseFormName(JapaneseForm form)
         return "shiftJis";
     case JapaneseForm::UTF8:
         return "utf8";
+    case JapaneseForm::EUC_JP:
+        return "eucJp";
     case JapaneseForm::NONE:
         break;
     }

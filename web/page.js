@@ -112,7 +112,7 @@
   // but for the fixed Japanese line of an image that could not be opened,
   // whose form the run hands back.
   const utf8 = new TextDecoder('utf-8');
-  const japaneseLine = { shiftJis: new TextDecoder('shift_jis'), utf8 };
+  const japaneseLine = { shiftJis: new TextDecoder('shift_jis'), eucJp: new TextDecoder('euc-jp'), utf8 };
   let runs = 0;
   let offered = [];
   // The latest pick. A pick that comes while an earlier one is still being

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -233,7 +234,7 @@ Reason LastFailure() { return ReasonOf(errno); }
 // --- The console and the terminal -------------------------------------
 
 // A terminal here takes the message's bytes as they are.
-bool WriteToConsole(const char*, int, wchar_t*, int) { return false; }
+bool WriteToConsole(std::FILE*, const char*, int, wchar_t*, int) { return false; }
 
 TerminalCharacters StandardErrorCharacters()
 {
@@ -254,6 +255,9 @@ TerminalCharacters StandardErrorCharacters()
     } else if (codeset != nullptr && (strcasecmp(codeset, "SHIFT_JIS") == 0 || strcasecmp(codeset, "SJIS") == 0 ||
                                       strcasecmp(codeset, "CP932") == 0 || strcasecmp(codeset, "WINDOWS-31J") == 0)) {
         characters = TerminalCharacters::SHIFT_JIS;
+    } else if (codeset != nullptr && (strcasecmp(codeset, "EUC-JP") == 0 || strcasecmp(codeset, "EUCJP") == 0 ||
+                                      strcasecmp(codeset, "EUC-JP-MS") == 0)) {
+        characters = TerminalCharacters::EUC_JP;
     }
     freelocale(user);
     return characters;
@@ -265,6 +269,29 @@ Documentation WhereTheDocumentationIs() { return Documentation::MANUAL_PAGE; }
 
 bool IsPlatformHelpOption(const char*) { return false; }
 
+char PathSeparator() { return '/'; }
+
+bool UserLanguageIsJapanese()
+{
+    // The variables are looked at as the C library would choose among
+    // them for the language of messages, without setting any locale.
+    const char* name = nullptr;
+    const char* const VARIABLES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (const char* variable : VARIABLES) {
+        name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') {
+            break;
+        }
+    }
+    if (name == nullptr || name[0] == '\0' || std::strncmp(name, "ja_JP.", 6) != 0) {
+        return false;
+    }
+    const char* const characters = name + 6;
+    const size_t length = std::strcspn(characters, "@");
+    return (length == 5 && strncasecmp(characters, "UTF-8", 5) == 0) ||
+           (length == 4 && strncasecmp(characters, "UTF8", 4) == 0);
+}
+
 // The command line here is already the bytes that name the files.
 void TakeArgumentsAsUtf8(int&, char**&) {}
 
@@ -274,7 +301,5 @@ void TakeArgumentsAsUtf8(int&, char**&) {}
 bool InAConsoleOfItsOwn() { return false; }
 
 bool CurrentFolder(char*, size_t, wchar_t*, size_t) { return false; }
-
-bool UserLanguageIsJapanese() { return false; }
 
 void WaitForEnter() {}

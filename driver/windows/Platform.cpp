@@ -250,18 +250,18 @@ Reason LastFailure()
 
 namespace {
 
-HANDLE StandardErrorHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))); }
+HANDLE StreamHandle(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
 
 }  // namespace
 
-bool WriteToConsole(const char* message, int length, wchar_t* wide, int wideCount)
+bool WriteToConsole(std::FILE* stream, const char* message, int length, wchar_t* wide, int wideCount)
 {
     bool plain = true;
     for (int i = 0; i < length; ++i) {
         plain = plain && static_cast<unsigned char>(message[i]) < 0x80;
     }
     DWORD mode = 0;
-    const HANDLE console = StandardErrorHandle();
+    const HANDLE console = StreamHandle(stream);
     if (plain || !GetConsoleMode(console, &mode)) {
         return false;
     }
@@ -276,7 +276,7 @@ TerminalCharacters StandardErrorCharacters()
     // A console shows every character through its wide call (above), as
     // a terminal of UTF-8 would; a file or a pipe is no terminal.
     DWORD mode = 0;
-    return GetConsoleMode(StandardErrorHandle(), &mode) ? TerminalCharacters::UTF8
+    return GetConsoleMode(StreamHandle(stderr), &mode) ? TerminalCharacters::UTF8
                                                         : TerminalCharacters::NOT_A_TERMINAL;
 }
 
@@ -285,6 +285,11 @@ TerminalCharacters StandardErrorCharacters()
 Documentation WhereTheDocumentationIs() { return Documentation::README_BESIDE_THE_PROGRAM; }
 
 bool IsPlatformHelpOption(const char* argument) { return std::strcmp(argument, "/?") == 0; }
+
+char PathSeparator() { return '\\'; }
+
+// The language that Windows itself speaks to this user.
+bool UserLanguageIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
 void TakeArgumentsAsUtf8(int& argc, char**& argv)
 {
@@ -338,9 +343,6 @@ bool CurrentFolder(char* folder, size_t size, wchar_t* wide, size_t wideCount)
     const DWORD length = GetCurrentDirectoryW(room, wide);
     return length != 0 && length < room && WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder, bytes, nullptr, nullptr) != 0;
 }
-
-// In the language that Windows itself speaks to this user.
-bool UserLanguageIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
 void WaitForEnter()
 {

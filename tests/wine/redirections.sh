@@ -104,6 +104,24 @@ wine "$exe" --verison >/dev/null 2>err.txt || status=$?
 [ "$(tr -d '\r' <err.txt | head -n 1)" = "d88cut: unrecognized option '--verison'" ] || fail "--verison: $(cat err.txt)"
 echo "under wine: -h and /? answer as --help does, and a mistyped option is a usage error"
 
+# The help in the user's language, which wine takes from LANG: a path in
+# Windows' form, and the README of that language beside the program.
+env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 wine "$exe" --help >help.txt || fail "--help: status $?"
+tail -n +2 help.txt | tr -d '\r' | diff -u - <(printf '%s\n' \
+  'Cuts the five fixed extracts OP, OVER, END, DEMO1 and DEMO2 out of the first' \
+  'disk image of a D88 floppy-disk image file into the current directory;' \
+  "a file whose name begins with '-' is named as .\\-name." \
+  'README.txt beside d88cut.exe tells more.') || fail "--help in English"
+env -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 wine "$exe" --help >help.txt || fail "--help in Japanese: status $?"
+head -n 1 help.txt | tr -d '\r' | grep -q '^使い方: .* \[d88file\]$' || fail "--help in Japanese: $(cat help.txt)"
+tail -n +2 help.txt | tr -d '\r' | diff -u - <(printf '%s\n' \
+  'D88 形式のフロッピーディスクイメージファイルの最初のディスクイメージから、' \
+  '決まった 5 つの部分（OP、OVER、END、DEMO1、DEMO2）を切り出して、' \
+  '現在のフォルダーにファイルとして書き出します。' \
+  '名前が「-」で始まるファイルは、.\-name のように指定します。' \
+  '詳しくは、d88cut.exe と同じフォルダーにある README.ja.txt を参照してください。') || fail "--help in Japanese"
+echo "under wine: the help is in the user's language, with Windows' paths"
+
 # A full disk: each extract that does not fit says so with the system's own
 # reason, and those left empty are the same as the native program leaves.
 mkdir full
