@@ -49,8 +49,8 @@
 #define MESSAGE_PRESS_ENTER "Press Enter to close this window.\n"
 // The same in Japanese, for a user whose display language is Japanese.
 #define MESSAGE_ALL_WRITTEN_TO_JAPANESE "\n%d つのファイルをすべて %s に書き出しました。\n"
-#define MESSAGE_SOME_WRITTEN_TO_JAPANESE "\n完全には書き出せなかったファイルがあります（上の表示を参照）。書き出したファイルは %s にあります。\n"
-#define MESSAGE_NOTHING_WRITTEN_JAPANESE "\n何も書き出していません。.d88 ファイルを d88cut.exe にドロップすると切り出します。切り出したファイルは、Windows が決める作業フォルダーに書き出されます。\n"
+#define MESSAGE_SOME_WRITTEN_TO_JAPANESE "\n完全には書き出せなかったファイルがあります（詳しくは上の表示をご覧ください）。書き出したファイルは %s にあります。\n"
+#define MESSAGE_NOTHING_WRITTEN_JAPANESE "\n何も書き出していません。D88 ファイル（.d88 など）を d88cut.exe にドロップすると切り出します。切り出したファイルは、Windows が決める作業フォルダーに書き出されます。\n"
 #define MESSAGE_PRESS_ENTER_JAPANESE "Enter キーを押すとこのウィンドウが閉じます。\n"
 
 // "The file cannot be opened." in Shift-JIS, the tool's own wording and
@@ -90,6 +90,7 @@
 #define HELP_SHORT_JAPANESE "使い方: d88cut [d88file]\n"
 #define VERSION_TEXT "d88cut %s\nCopyright (c) 2026, the d88cut authors. BSD 2-Clause License.\n"
 #define CURRENT_FOLDER_UNTOLD "the current folder"
+#define CURRENT_FOLDER_UNTOLD_JAPANESE "作業フォルダー"
 
 namespace {
 
@@ -568,7 +569,8 @@ void TellEndInOwnConsole(int status, bool japanese, const char* folder, bool sil
 {
     // In the language that Windows itself speaks to this user; the console
     // shows the Japanese through its wide call, whatever its code page.
-    const char* const where = folder != nullptr ? folder : CURRENT_FOLDER_UNTOLD;
+    const char* const untold = japanese ? CURRENT_FOLDER_UNTOLD_JAPANESE : CURRENT_FOLDER_UNTOLD;
+    const char* const where = folder != nullptr ? folder : untold;
     switch (status) {
     case EXIT_ALL_EXTRACTED:
         if (japanese) {
