@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What reading costs: single sectors, the five runs and the whole extraction
 // walk, on a standard image, on one whose tracks are interleaved, on an
 // adversarial image whose tracks are as long as their sector counts allow,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-2-Clause
 """Whole-process figures of d88cut beside cat, for docs/performance.md.
 
 For the standard image, the benchmark's adversarial image and the crafted

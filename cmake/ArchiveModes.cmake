@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Run by CPack between installing into its staging tree and packing it, for
 # every archive: gives every directory and program mode 0755 and every
 # other file 0644, whatever the umask of whoever builds, so that the

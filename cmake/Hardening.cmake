@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Hardened and reproducible binaries.
 #
 # With GCC or Clang on ELF systems the code is built as Debian's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # What `cmake --install` puts where.
 #
 # On Linux and the like, in two parts: the tool with its manual page and

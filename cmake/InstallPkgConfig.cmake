@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Run at install time: writes d88.pc for the prefix being installed into and
 # installs it. The tar archive says where it is meant to go through
 # D88CUT_ARCHIVE_PREFIX (set for it by CPack's project configuration).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The release archives that CPack makes of the installed tree: for Linux a
 # tar archive of both parts, for one architecture; for Windows a ZIP of the
 # program's folder. The Debian packages are made by Debian's own tools from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Says at configure time which groups of tests will skip themselves when
 # they run here, and what they need, so that a builder learns it before the
 # test command shows only "(Skipped)". Each test still looks for itself when

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The time that the release archives and the web page's ZIP give their
 # files: SOURCE_DATE_EPOCH when it is set, else the last commit's time,
 # else a fixed one (the release's day), so that two builds of one commit

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Warnings beyond -Wall -Wextra -Wpedantic for the project's own code in
 # d88/ and driver/, the reader and the program that users run: implicit
 # conversions that may change a value or its sign, names that hide others,

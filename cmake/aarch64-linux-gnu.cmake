@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # Cross build for 64-bit ARM (aarch64, as on a Raspberry Pi), with Debian's
 # g++-aarch64-linux-gnu; programs run under qemu-aarch64 (Debian's qemu-user).
 #   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake

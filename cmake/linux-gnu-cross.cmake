@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The part of a cross build for another Linux that Debian's cross compilers
 # share: the toolchain file of each architecture sets D88CUT_TRIPLE (such as
 # s390x-linux-gnu) and CMAKE_SYSTEM_PROCESSOR, and includes this. Programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Opening a D88 file, indexing its disk images and selecting one of them.
 #include "d88/D88File.h"
 

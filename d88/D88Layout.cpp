@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include "d88/D88Layout.h"
 
 namespace d88 {

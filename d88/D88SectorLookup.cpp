@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Finding a sector by its ID within one track, and listing a track's IDs.
 //
 // A track is a chain of sector records with no index and no terminator: each

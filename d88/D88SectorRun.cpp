@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading a run of consecutive sectors across sector, head and cylinder
 // boundaries into one buffer.
 #include "d88/D88File.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // After any call of the stream fails, nothing that the C library holds for
 // it is trusted again. A seek that fails may already have refilled the
 // stream's buffer from elsewhere in the file while the library's note of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // D88Stream: the reader's buffered stream of one file, and the only way to
 // its bytes. It owns the C library's stream and its 64 KiB buffer, and
 // keeps the first error that a read or a seek met. Every call that fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // One scan of a track's chain of records, from its first record on: the
 // two things that a lookup or a listing asks of the file, to hold the next
 // bytes of the chain and to move past them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Where the reader's two large buffers come from: the C library's heap.
 #ifndef D88_READERMEMORY_H
 #define D88_READERMEMORY_H

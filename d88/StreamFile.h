@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The system's calls behind the reader's stream, one file of them per
 // platform (posix/, windows/).
 #ifndef D88_STREAMFILE_H

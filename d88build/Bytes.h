@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Byte strings, the stuff that images are made of, and writing them to a
 // file.
 #ifndef D88BUILD_BYTES_H

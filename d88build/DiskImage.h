@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Composes D88 images in memory, field by field: the tests' fixtures, the
 // sample image, the fuzz seeds and the benchmark images all come from here.
 //

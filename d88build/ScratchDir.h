@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A fresh, empty directory below the system's temporary directory, removed
 // with everything in it when the object goes: where the tests and the
 // benchmark write their images and let the tool write its extracts.

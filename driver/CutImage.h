@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tool's whole run on one image, from opening it to the exit status:
 // what the program's entry point does after checking its command line, and
 // what the page, the fuzz target and the benchmark run to do exactly the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tool's extraction table: which stretches of sector data it cuts out of
 // an image, and under which names.
 #ifndef DRIVER_CUTTABLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Prints every message that d88cut can print, one a line, with its parts
 // as the manual names them, for the check that the manual says them all.
 #include <cstdio>

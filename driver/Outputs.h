@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the run writes: an extract's file, opened only when it is none of
 // the files that the run must not write over, written whole and closed; and
 // a block written whole to a standard stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the tool asks of the system it runs on, in one place: each system
 // has one file of it, posix/Platform.cpp or windows/Platform.cpp, and the
 // build takes one. The calls tell facts and do the system's part; the

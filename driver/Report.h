@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Every text that the tool prints, in every language that it speaks, and
 // which line goes with which outcome: the run's lines on standard error and
 // standard output, made from what the run did; the program's own answers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What one run of the tool did, as data: one outcome for each row of the
 // table and a few facts about the image and the standard streams. The
 // console's lines and the page's rows are both made from it; nothing reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // d88cut: cuts the fixed extracts out of the first disk image of a D88 file.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Fuzz target: any bytes as a D88 file, driven through every operation of
 // the reader and through the tool's extraction walk.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Replays fuzz inputs without libFuzzer: every file named on the command
 // line, or found in a directory named there, is passed to the fuzz target
 // once. Built with the tests, so that the seed corpus and every past finding

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # d88cut_make_image on numbers that it must refuse: each run prints the usage on
 # standard error, exits with status 1 and writes no file. A number is read
 # whole, so "abc" is not track 0 and "12x" is not track 12. The runs that

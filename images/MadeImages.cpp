@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include "images/MadeImages.h"
 
 #include "d88/D88Layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The images that the project makes to run the tool on: the sample, the
 // benchmark's images and the fuzz target's seeds, all composed with the
 // image builder. `d88cut_make_image` writes any of them to a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // d88cut_make_image: writes one of the images that the project makes.
 //
 //   d88cut_make_image standard|interleaved|adversarial|decoy OUTPUT.d88

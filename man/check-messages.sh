@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Checks that the manual pages say every message word for word, as mandoc
 # and groff render them: a macro name at the start of a quoted message (mdoc
 # takes a leading "No" for its macro and drops the word) or any other lost

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: BSD-2-Clause
 # Makes the source release of a commit: d88cut-VERSION.tar.gz, unpacking to
 # d88cut-VERSION/, with VERSION the project's version in that commit's
 # CMakeLists.txt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // CutFile on its own: a run of skip + length bytes of which the first skip
 // are read but not written. The tool's table always passes skip 0.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tool's whole run called twice in one process, as the page, the fuzz
 // target and the benchmark call it: nothing of the first run is left for
 // the second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Opening a file and indexing the disk images in it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The built d88cut, run on images built in code: standard output, standard
 // error, exit status and every output file, byte for byte.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Every system call of a clean run failed in turn, one per run, with strace's
 // fault injection, which works on the built program as it is. Whatever fails,
 // the program is not killed, never writes anything but its five extracts,

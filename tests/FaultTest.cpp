@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The built d88cut against a hostile file system: outputs that cannot be
 // created or written, standard output that cannot be written, images that are
 // no readable file or cannot be sought in, and very large images. Each fault

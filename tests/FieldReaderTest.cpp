@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The little-endian field readers: values from byte patterns, at every
 // alignment, independent of the host's byte order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Telling whether two identities name the very same file, or files whose
 // bytes are one: two nodes of one device, a loop device and the file behind
 // it. A volume of 0 is one that the system did not tell, and matches any

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The built tool on the sample image, compared file by file with the
 # extracts and the standard output committed under tests/golden. It shares
 # nothing with the tests' own idea of what the extracts hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The built d88cut on a failing medium and on a busy system, with a
 // ptrace-based injector between the program and the kernel: reads that
 // reach a bad area stop short there and reads inside it fail, as on a

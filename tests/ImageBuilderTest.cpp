@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The image builder against bytes written out by hand, so that the builder
 // is not checked only by a reader that shares its understanding of the
 // format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The image is only ever read: an output name that leads to the image file
 // itself, by the same name, through a symbolic link or as a hard link, is
 // refused, and the image keeps every byte.

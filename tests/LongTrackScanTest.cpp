@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Long tracks, whose records the reader takes from the file in growing
 // blocks and passes in place where the block holds them whole: every lookup
 // and every listing must give what a plain record-by-record walk of the

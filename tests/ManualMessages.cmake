@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The manual page against every message that the tool can print and the
 # system's reasons that it quotes, as CI's manual stage checks it; skipped,
 # saying why, where a renderer that the check needs is missing.

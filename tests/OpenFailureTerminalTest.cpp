@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The open-failure line as a person reads it: on a terminal it is written
 // in the terminal's character set, while a file or a pipe gets the fixed
 // Shift-JIS bytes that the tool has always written there. And a terminal

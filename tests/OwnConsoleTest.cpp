@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Whether a run waits for Enter before its console window closes: only in
 // a console of its own, as Explorer opens one, with someone at it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the reader tells besides its results: that a read or seek failed with
 // an error rather than meeting the end of the file, and that a scan stopped
 // at the last file position it holds.

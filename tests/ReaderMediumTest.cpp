@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A reader on a failing medium: the note of a miss tells a read that failed
 // from a file that ends, and a bad area that no lookup needs is no miss.
 // This program links its own calls behind the reader's stream (the private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A reader whose buffers cannot be had: an Open that fails as a read error,
 // ENOMEM, and leaves the object as closed, so that the next Open with memory
 // reads as on a new object. This program links its own AllocateBuffer in

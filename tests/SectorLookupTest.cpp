@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Finding one sector by its ID within a track.
 #include <gtest/gtest.h>
 

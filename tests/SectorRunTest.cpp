@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading runs of consecutive sectors across sector, head and cylinder ends.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Selecting a disk image: loading its header and resetting a selection.
 #include <gtest/gtest.h>
 

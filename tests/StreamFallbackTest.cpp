@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The scan of a track on a stream whose calls fail where each case says:
 // a read ahead of need that fails is no error of the image, and the scan
 // then reads just the bytes it needs, seeking to them; only a failure of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Listing the sector IDs of a track.
 #include <gtest/gtest.h>
 

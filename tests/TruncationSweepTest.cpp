@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // One good image cut at many lengths: at each, exactly which extracts are
 // whole, which end early and which are missing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The page's way into the tool: the very run of the console program, on an
 // image that the page has written into the in-memory file system, with the
 // extracts left there for the page to offer, and what the run did handed

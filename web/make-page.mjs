@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Writes the page: the template with the ZIP library, the tool and the
 // page's own script written into it, and a Content-Security-Policy that
 // allows exactly those scripts and that style, and no connection at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The page around the tool: it writes the picked image into the tool's
 // in-memory file system, runs the tool's own run on it, and shows what the
 // console would show and offers the files that the run wrote. Every rule

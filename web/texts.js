@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Every text that the page itself shows, in English and in Japanese, side
 // by side: one table, so that no text can exist in one language only (the
 // browser test checks that each entry has both, of the same kind). A text

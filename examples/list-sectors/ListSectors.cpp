@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // list-sectors: for each track of the first disk of a D88 image, the track
 // index and the IDs of its sector records in stored order, one line per
 // track, as "track 12: 6/0/1/1 6/0/2/1 ..." (cylinder/head/record/size code).

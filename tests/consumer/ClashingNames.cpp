@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // clashing-names IMAGE.d88: prints how many bytes the reader gives for
 // sector (6, 0, 1, 1) on track 12 of the first disk, 256 for a standard
 // image, although this program has functions of its own named like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The leaks that LeakSanitizer finds in the C library rather than in the
 // program, linked into the program of a sanitized build alone. A test runs
 // the program with an environment of its own, so the suppressions travel

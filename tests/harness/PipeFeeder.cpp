@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include "tests/harness/PipeFeeder.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A named pipe in a scratch directory that a thread fills with given bytes
 // once a reader opens it: an image that can be read but not sought in.
 #ifndef TESTS_HARNESS_PIPEFEEDER_H

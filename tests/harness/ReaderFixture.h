@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Opening images built in code with a D88File, for the reader's tests.
 #ifndef TESTS_HARNESS_READERFIXTURE_H
 #define TESTS_HARNESS_READERFIXTURE_H

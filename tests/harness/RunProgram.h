@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Runs a program to completion in a given directory and captures what it
 // printed, for end-to-end tests.
 #ifndef TESTS_HARNESS_RUNPROGRAM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Runs a program under ptrace and makes some of its system calls fail or
 // come up short, as a failing medium or a busy system would:
 //

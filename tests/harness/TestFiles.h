@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Scratch directories and whole-file helpers for tests.
 #ifndef TESTS_HARNESS_TESTFILES_H
 #define TESTS_HARNESS_TESTFILES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Running the built d88cut on an image in a scratch directory, and checking
 // what it did against what the model expects.
 #ifndef TESTS_HARNESS_TOOLRUN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Byte-for-byte comparison whose failure message shows where and how two
 // byte strings differ.
 #ifndef TESTS_MODEL_BYTEMATCH_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Names for the rows of parameterised tests, so that each row can be run
 // alone by name and one failing row does not hide the rest.
 #ifndef TESTS_MODEL_CASENAMES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What a run of the built d88cut is expected to print, return and write:
 // the tool's documented behaviour, stated independently of its code.
 #ifndef TESTS_MODEL_EXPECTEDOUTCOME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What runs of 256-byte sectors over standard tracks read: the reference
 // against which the reader's runs and the tool's extracts are compared.
 #ifndef TESTS_MODEL_EXPECTEDRUNS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // parent-program [IMAGE.d88]: prints the reader's version, as its header
 // gives it, and with an image the number of records on its first disk's
 // track 0, counted through a buffer that holds only one ID.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # The Windows program under wine, started from a shell as a user would
 # start it, with its standard streams led to files by the shell: wine hands
 # such streams on as handles of its own, unlike a Windows parent process,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The d88cut page in real browsers, as a user would use it: opened from
 // disk in headless Chromium and Firefox ESR, fed images through its file
 // input and by a drop, every line, status, row and offered file compared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // D88File: read access to one D88 floppy-disk image file.
 //
 // The object owns the file's stream, an index of where each disk image in the

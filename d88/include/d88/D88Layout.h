@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Byte layout of a D88 file: the container of disk images, the disk header
 // and the sector record header, with the two little-endian field readers.
 //
