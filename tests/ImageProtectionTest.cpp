@@ -322,11 +322,11 @@ TEST_P(AnOutputThatIsAStreamOfAnyKindTest, IsNotWrittenUnlessItIsTheNullDevice)
         expected.err = "d88cut: OP: is standard output; not written\n";
         break;
     case StreamFile::OUTPUT_PIPE:
-        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        result = RunWrappedThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
         expected.err = "d88cut: OP: is standard output; not written\n";
         break;
     case StreamFile::ERROR_PIPE:
-        result = RunProgramThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
+        result = RunWrappedThroughPipes(D88CUT_PATH, {tool.ImagePath()}, tool.Out());
         expected.err = "d88cut: OVER: is standard error; not written\n";
         break;
     case StreamFile::FULL_DEVICE:

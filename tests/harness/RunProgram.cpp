@@ -390,6 +390,22 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 
 #ifndef _WIN32
 
+ProgramResult RunWrappedThroughPipes(const std::string& program, const std::vector<std::string>& args,
+                                     const fs::path& workDir, const Streams& streams, int timeoutSeconds)
+{
+    std::vector<std::string> words = WrapperWords();
+    if (words.empty()) {
+        return RunProgramThroughPipes(program, args, workDir, streams, timeoutSeconds);
+    }
+    const std::string wrapper = words.front();
+    words.erase(words.begin());
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    ProgramResult result = RunProgramThroughPipes(wrapper, words, workDir, streams, timeoutSeconds);
+    result.invokedAs = program;
+    return result;
+}
+
 ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
                                      const fs::path& workDir, const Streams& streams, int timeoutSeconds)
 {

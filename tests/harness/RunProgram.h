@@ -101,6 +101,12 @@ ProgramResult RunProgramDirectly(const std::string& program, const std::vector<s
 ProgramResult RunProgramThroughPipes(const std::string& program, const std::vector<std::string>& args,
                                      const std::filesystem::path& workDir, const Streams& streams = Streams(),
                                      int timeoutSeconds = 0);
+
+// The same behind the wrapper or the emulator that RunProgram puts in
+// front of the built program, so that a cross build's program runs too.
+ProgramResult RunWrappedThroughPipes(const std::string& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& workDir, const Streams& streams = Streams(),
+                                     int timeoutSeconds = 0);
 #endif
 
 }  // namespace d88test
