@@ -242,29 +242,21 @@ const char* ExtractNameList(char* list, bool japanese)
 // any track index.
 constexpr size_t STOP_NOTE_ROOM = 64;
 
-// Added to a row's line: why its run stopped, where that tells the user
-// more than the line's words. A byte that the run needed lies past the
-// last file position that the reader holds, which the reader tells before
-// anything that it then met; or the image file is cut short, before the
-// track at which the run stopped or inside it. Nothing for any other
-// cause: "not found" says already that the sector is not there, and a
-// read error has its own line.
-const char* StopNote(const ExtractOutcome& extract, char (&note)[STOP_NOTE_ROOM])
+// The note that ends a row's line (StopNoteOf), in words.
+const char* StopNoteText(const ExtractOutcome& extract, char (&note)[STOP_NOTE_ROOM])
 {
-    if (extract.pastAddressLimit) {
-        return MESSAGE_PAST_ADDRESS_LIMIT;
-    }
     const int track = static_cast<int>(extract.stopTrack);
     int length = -1;
-    switch (extract.stopMiss) {
-    case D88File::Miss::FILE_ENDS_BEFORE_TRACK:
+    switch (StopNoteOf(extract)) {
+    case StopNote::PAST_ADDRESS_LIMIT:
+        return MESSAGE_PAST_ADDRESS_LIMIT;
+    case StopNote::FILE_ENDS_BEFORE_TRACK:
         length = std::snprintf(note, sizeof note, MESSAGE_FILE_ENDS_BEFORE_TRACK, track);
         break;
-    case D88File::Miss::FILE_ENDS_IN_TRACK:
-    case D88File::Miss::FILE_ENDS_IN_SECTOR:
+    case StopNote::FILE_ENDS_INSIDE_TRACK:
         length = std::snprintf(note, sizeof note, MESSAGE_FILE_ENDS_INSIDE_TRACK, track);
         break;
-    default:
+    case StopNote::NONE:
         break;
     }
     return length > 0 && static_cast<size_t>(length) < sizeof note ? note : "";
@@ -428,11 +420,11 @@ void TellExtract(const RunOutcome& run, const ExtractOutcome& extract)
         break;
     case ExtractResult::CUT_SHORT:
         PrintProblem(silenced, name, MESSAGE_CUT_SHORT, static_cast<int>(extract.delivered),
-                     static_cast<int>(extract.wanted), StopNote(extract, note));
+                     static_cast<int>(extract.wanted), StopNoteText(extract, note));
         break;
     case ExtractResult::NOT_FOUND:
         PrintProblem(silenced, name, MESSAGE_NOT_FOUND, static_cast<int>(extract.track),
-                     static_cast<int>(extract.sector), StopNote(extract, note));
+                     static_cast<int>(extract.sector), StopNoteText(extract, note));
         break;
     case ExtractResult::NOT_CREATED:
         PrintProblem(silenced, name, extract.madeEmpty ? MESSAGE_MADE_NOT_WRITTEN : MESSAGE_NOT_CREATED,

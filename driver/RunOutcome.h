@@ -86,6 +86,31 @@ struct ExtractOutcome {
     const char* earlier;    // for SAME_AS_EARLIER and MAY_BE_EARLIER
 };
 
+// The note that ends a row's line, and the page's row: why its run
+// stopped, where that tells the user more than the line's words. A byte
+// that the run needed lies past the last file position that the reader
+// holds, which the reader tells before anything that it then met; or the
+// image file is cut short, before the track at which the run stopped or
+// inside it. None for any other cause: "not found" says already that the
+// sector is not there, and a read error has its own line.
+enum class StopNote { NONE, PAST_ADDRESS_LIMIT, FILE_ENDS_BEFORE_TRACK, FILE_ENDS_INSIDE_TRACK };
+
+inline StopNote StopNoteOf(const ExtractOutcome& extract)
+{
+    if (extract.pastAddressLimit) {
+        return StopNote::PAST_ADDRESS_LIMIT;
+    }
+    switch (extract.stopMiss) {
+    case D88File::Miss::FILE_ENDS_BEFORE_TRACK:
+        return StopNote::FILE_ENDS_BEFORE_TRACK;
+    case D88File::Miss::FILE_ENDS_IN_TRACK:
+    case D88File::Miss::FILE_ENDS_IN_SECTOR:
+        return StopNote::FILE_ENDS_INSIDE_TRACK;
+    default:
+        return StopNote::NONE;
+    }
+}
+
 // Whether a standard stream leads to the image that the run reads.
 enum class ImageContact { NONE, IS_THE_IMAGE, MAY_BE_THE_IMAGE };
 

@@ -51,35 +51,20 @@ const char* ResultName(ExtractResult result)
     return "unknown";
 }
 
-// Why a row's run stopped, as the reader tells it, for the page to word
-// where it helps: the image file's end, before the track or inside it.
-const char* MissName(D88File::Miss miss)
+// The note that ends a row (StopNoteOf), by the name the page knows it.
+const char* StopNoteName(StopNote note)
 {
-    switch (miss) {
-    case D88File::Miss::NONE:
-        return "none";
-    case D88File::Miss::TRACK_UNUSABLE:
-        return "trackUnusable";
-    case D88File::Miss::TRACK_NOT_IN_IMAGE:
-        return "trackNotInImage";
-    case D88File::Miss::FILE_ENDS_BEFORE_TRACK:
-        return "fileEndsBeforeTrack";
-    case D88File::Miss::FILE_ENDS_IN_TRACK:
-        return "fileEndsInTrack";
-    case D88File::Miss::TRACK_EMPTY:
-        return "trackEmpty";
-    case D88File::Miss::SECTOR_NOT_ON_TRACK:
-        return "sectorNotOnTrack";
-    case D88File::Miss::SECTOR_DATA_SHORT:
-        return "sectorDataShort";
-    case D88File::Miss::FILE_ENDS_IN_SECTOR:
-        return "fileEndsInSector";
-    case D88File::Miss::READ_FAILED:
-        return "readFailed";
-    case D88File::Miss::PAST_ADDRESS_LIMIT:
+    switch (note) {
+    case StopNote::NONE:
+        break;
+    case StopNote::PAST_ADDRESS_LIMIT:
         return "pastAddressLimit";
+    case StopNote::FILE_ENDS_BEFORE_TRACK:
+        return "fileEndsBeforeTrack";
+    case StopNote::FILE_ENDS_INSIDE_TRACK:
+        return "fileEndsInsideTrack";
     }
-    return "unknown";
+    return "none";
 }
 
 // The form of the fixed Japanese line that a run whose image cannot be
@@ -233,10 +218,8 @@ void WriteOutcome(Json& json, const RunOutcome& run)
         json.Raw(row.pastAddressLimit ? "true" : "false");
         json.Raw(",\"stopTrack\":");
         json.Number(row.stopTrack);
-        json.Raw(",\"stopSector\":");
-        json.Number(row.stopSector);
-        json.Raw(",\"stopMiss\":");
-        json.String(MissName(row.stopMiss));
+        json.Raw(",\"stopNote\":");
+        json.String(StopNoteName(StopNoteOf(row)));
         json.Raw(",\"reason\":");
         json.Reason(row.reason);
         json.Raw(",\"earlier\":");

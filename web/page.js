@@ -148,19 +148,15 @@
   // the tool words it otherwise.
   const reasonText = (reason) => text('reasons')[reason.error] || reason.text;
 
-  // What a row's words add about why its run stopped, as the tool's line
-  // does: the reader's address limit, which it meets before anything else,
-  // or the image file's end, before the track at which the run stopped or
-  // inside it. Any other cause the row's words say already.
+  // What a row's words add about why its run stopped: the note that the
+  // run chose for the tool's line, in the page's words.
   function stopNote(row) {
-    if (row.pastAddressLimit) {
-      return text('rowPastLimit');
-    }
-    switch (row.stopMiss) {
+    switch (row.stopNote) {
+      case 'pastAddressLimit':
+        return text('rowPastLimit');
       case 'fileEndsBeforeTrack':
         return text('rowFileEndsBeforeTrack', row.stopTrack);
-      case 'fileEndsInTrack':
-      case 'fileEndsInSector':
+      case 'fileEndsInsideTrack':
         return text('rowFileEndsInsideTrack', row.stopTrack);
       default:
         return '';
